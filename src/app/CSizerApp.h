@@ -1,0 +1,37 @@
+#pragma once
+
+#include "settings/CPrivateProfile.h"
+
+#include <QString>
+
+class AppShell;
+
+// The application object: start-up, shutdown, help routing and the private profile.
+class CSizerApp {
+public:
+    void SetShell(AppShell* shell) { m_pShell = shell; }
+
+    // Runs the whole program; always false, so that shutdown follows.
+    bool InitInstance();
+    int ExitInstance();
+    void WinHelp(quint32 context, quint32 command);
+
+    void WriteVendorSettings(const QString& name, const QString& eMail, const QString& telephone,
+                             const QString& url, const QString& fax);
+    QString GetConfiguratorUrl() const;
+    QString GetProfileString(const QString& section, const QString& key) const;
+    bool WriteProfileString(const QString& section, const QString& key, const QString& value);
+
+    // Help context number of each wizard page, by page index.
+    static quint32 PageHelpContext(int pageIndex);
+
+private:
+    CPrivateProfile Profile() const;
+    void SeedProfileOnFirstRun();
+    void CheckDataFiles();
+    void ScanPerformanceData();
+
+    AppShell* m_pShell = nullptr;
+};
+
+extern CSizerApp theApp;

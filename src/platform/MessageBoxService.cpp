@@ -1,0 +1,17 @@
+#include "platform/MessageBoxService.h"
+
+namespace {
+MessageBoxService* g_messageBoxService = nullptr;
+}
+
+void SetMessageBoxService(MessageBoxService* service)
+{
+    g_messageBoxService = service;
+}
+
+MessageResult MessageBox(const QString& text, MessageButtons buttons)
+{
+    if (!g_messageBoxService)
+        return MessageResult::Ok;
+    return g_messageBoxService->Show(text, buttons);
+}

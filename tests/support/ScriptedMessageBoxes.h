@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/MessageBoxService.h"
+
+#include <QList>
+#include <QStringList>
+
+// Answers message boxes from a script of expected texts. A box that was not
+// expected, or came with another text, is a failure; so is an expected box
+// that never came. Installs itself for its lifetime.
+class ScriptedMessageBoxes : public MessageBoxService {
+public:
+    ScriptedMessageBoxes();
+    ~ScriptedMessageBoxes() override;
+
+    void Expect(const QString& text, MessageResult answer = MessageResult::Ok);
+    MessageResult Show(const QString& text, MessageButtons buttons) override;
+
+    // Empty when every expected box came and nothing else did; otherwise what went wrong.
+    QString Problems() const;
+    QStringList Shown() const { return m_shown; }
+    void Clear();
+
+private:
+    struct Expected {
+        QString text;
+        MessageResult answer;
+    };
+    QList<Expected> m_expected;
+    QStringList m_shown;
+    QStringList m_problems;
+};
+
+// Use in a test's cleanup(): fails the test when the script was not followed.
+#define VERIFY_MESSAGE_BOXES(boxes) \
+    do { \
+        const QString problems = (boxes).Problems(); \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems)); \
+    } while (false)

@@ -1,0 +1,59 @@
+#include "TestHome.h"
+
+#include "platform/DataFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+TestHome::TestHome()
+    : m_oldWorkDir(QDir::currentPath())
+    , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_oldTemp(qgetenv("TEMP"))
+{
+    QDir root(m_dir.path());
+    root.mkpath(QStringLiteral("config"));
+    root.mkpath(QStringLiteral("work"));
+    root.mkpath(QStringLiteral("temp"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigDir()));
+    qputenv("TEMP", QFile::encodeName(TempDir()));
+    QDir::setCurrent(WorkDir());
+}
+
+TestHome::~TestHome()
+{
+    QDir::setCurrent(m_oldWorkDir);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    qputenv("TEMP", m_oldTemp);
+}
+
+QString TestHome::ConfigDir() const
+{
+    return m_dir.filePath(QStringLiteral("config"));
+}
+
+QString TestHome::WorkDir() const
+{
+    return m_dir.filePath(QStringLiteral("work"));
+}
+
+QString TestHome::TempDir() const
+{
+    return m_dir.filePath(QStringLiteral("temp"));
+}
+
+QString TestHome::ProfilePath() const
+{
+    return ConfigDir() + QStringLiteral("/tessaline-sizer/tessaline-sizer.ini");
+}
+
+QString TestHome::ShippedDataDir()
+{
+    return QStringLiteral(SIZER_SOURCE_DIR "/data");
+}
+
+void TestHome::CopyShippedData(const QStringList& names) const
+{
+    const QStringList files = names.isEmpty() ? DataFiles::RequiredFiles() : names;
+    for (const QString& name : files)
+        QFile::copy(ShippedDataDir() + QLatin1Char('/') + name, WorkDir() + QLatin1Char('/') + name);
+}

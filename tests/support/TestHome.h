@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh home for one test case: XDG_CONFIG_HOME, TEMP and the working
+// directory point into a temporary directory, and are put back afterwards.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    QString Path() const { return m_dir.path(); }
+    QString ConfigDir() const;       // $XDG_CONFIG_HOME
+    QString WorkDir() const;         // the working directory during the test
+    QString ProfilePath() const;     // the private profile inside it
+    QString TempDir() const;         // $TEMP
+
+    // Copies the shipped data files (all, or those named) into the working directory.
+    void CopyShippedData(const QStringList& names = {}) const;
+    static QString ShippedDataDir();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldWorkDir;
+    QByteArray m_oldConfig;
+    QByteArray m_oldTemp;
+};

@@ -37,9 +37,9 @@ QString DataFiles::DataDirectory()
 QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
 {
     const QDir directory(dir);
-    if (QFileInfo(directory.filePath(name)).isFile())
+    if (QFileInfo::exists(directory.filePath(name)))
         return directory.filePath(name);
-    const QStringList entries = directory.entryList(QDir::Files | QDir::Hidden);
+    const QStringList entries = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return directory.filePath(entry);

@@ -1,0 +1,106 @@
+#include "TestHome.h"
+#include "TestRegistry.h"
+#include "settings/CPrivateProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+class TestPrivateProfile : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultPathFollowsXdgConfigHome();
+    void missingFileGivesDefault();
+    void keysAreWrittenLiterallyAndReadWithoutCase();
+    void foreignLinesSurviveAWrite();
+    void plainIniReaderSeesTheValues();
+    void unwritableProfileReportsFailure();
+};
+
+void TestPrivateProfile::defaultPathFollowsXdgConfigHome()
+{
+    TestHome home;
+    QCOMPARE(CPrivateProfile::DefaultPath(), home.ProfilePath());
+}
+
+void TestPrivateProfile::missingFileGivesDefault()
+{
+    TestHome home;
+    const CPrivateProfile profile(home.ProfilePath());
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QString());
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("dflt")),
+             QStringLiteral("dflt"));
+    QVERIFY(!QFile::exists(home.ProfilePath()));
+}
+
+void TestPrivateProfile::keysAreWrittenLiterallyAndReadWithoutCase()
+{
+    TestHome home;
+    CPrivateProfile profile(home.ProfilePath());
+    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor Telephone Nummber"),
+                                QStringLiteral("555; ext. 7 \\ desk")));
+    QFile file(home.ProfilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("[Vendor]\n"), text.constData());
+    QVERIFY2(text.contains("Vendor Telephone Nummber=555; ext. 7 \\ desk\n"), text.constData());
+
+    QCOMPARE(profile.GetString(QStringLiteral("VENDOR"), QStringLiteral("vendor telephone nummber")),
+             QStringLiteral("555; ext. 7 \\ desk"));
+    // Writing with other letter case replaces the value and keeps the first spelling.
+    QVERIFY(profile.WriteString(QStringLiteral("vendor"), QStringLiteral("VENDOR TELEPHONE NUMMBER"),
+                                QStringLiteral("1")));
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Telephone Nummber")),
+             QStringLiteral("1"));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll().count("elephone"), 1);
+}
+
+void TestPrivateProfile::foreignLinesSurviveAWrite()
+{
+    TestHome home;
+    QDir().mkpath(QFileInfo(home.ProfilePath()).absolutePath());
+    QFile file(home.ProfilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("; kept by hand\n[Other]\nColour=blue\n\n[Vendor]\nVendor URL=www.example.org\n");
+    file.close();
+
+    CPrivateProfile profile(home.ProfilePath());
+    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Acme")));
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("; kept by hand"), text.constData());
+    QCOMPARE(profile.GetString(QStringLiteral("Other"), QStringLiteral("Colour")), QStringLiteral("blue"));
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor URL")), QStringLiteral("www.example.org"));
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QStringLiteral("Acme"));
+}
+
+void TestPrivateProfile::plainIniReaderSeesTheValues()
+{
+    TestHome home;
+    CPrivateProfile profile(home.ProfilePath());
+    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane")));
+    QVERIFY(profile.WriteString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                                QStringLiteral("http://cfg.example/req?")));
+    const QSettings ini(home.ProfilePath(), QSettings::IniFormat);
+    QCOMPARE(ini.status(), QSettings::NoError);
+    QCOMPARE(ini.value(QStringLiteral("Vendor/Vendor Name")).toString(), QStringLiteral("Orvane"));
+    QCOMPARE(ini.value(QStringLiteral("Configurator/Configurator URL")).toString(),
+             QStringLiteral("http://cfg.example/req?"));
+}
+
+void TestPrivateProfile::unwritableProfileReportsFailure()
+{
+    TestHome home;
+    // A directory where the file should be cannot be replaced by the profile.
+    QDir().mkpath(home.ProfilePath());
+    CPrivateProfile profile(home.ProfilePath());
+    QVERIFY(!profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("x")));
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QString());
+}
+
+SIZER_TEST_CLASS(TestPrivateProfile)
+#include "TestPrivateProfile.moc"

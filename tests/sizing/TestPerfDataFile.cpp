@@ -1,0 +1,134 @@
+#include "TestHome.h"
+#include "TestRegistry.h"
+#include "sizing/PerfDataFile.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestPerfDataFile : public QObject {
+    Q_OBJECT
+private slots:
+    void scanFindsLargestCapacity_data();
+    void scanFindsLargestCapacity();
+    void scanOfMissingFileReportsIt();
+    void longLineIsReadInPieces();
+    void rowSplitKeepsSevenFields_data();
+    void rowSplitKeepsSevenFields();
+    void shippedDataIsUsable();
+
+private:
+    QString Write(const QByteArray& content);
+    TestHome* m_home = nullptr;
+
+private slots:
+    void init() { m_home = new TestHome; }
+    void cleanup()
+    {
+        delete m_home;
+        m_home = nullptr;
+    }
+};
+
+QString TestPerfDataFile::Write(const QByteArray& content)
+{
+    const QString path = m_home->WorkDir() + QStringLiteral("/PerfData.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture");
+    file.write(content);
+    return path;
+}
+
+void TestPerfDataFile::scanFindsLargestCapacity_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("largest wins") << QByteArray("150,A,P,1,0,1,T|R\n900,B,P,1,0,1,T|R\n600,C,P,1,0,1,T|R\n") << 900;
+    QTest::newRow("negatives never count") << QByteArray("-5,A\n-900,B\n") << 0;
+    QTest::newRow("non-numbers count as 0") << QByteArray("abc,A\nx12,B\n") << 0;
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("leading blanks and trailing text") << QByteArray("  \t 750xyz,A\n") << 750;
+    QTest::newRow("CR LF line ends") << QByteArray("100,A\r\n200,B\r\n") << 200;
+    QTest::newRow("no final line feed") << QByteArray("100,A\n300,B") << 300;
+    QTest::newRow("beyond int range is clamped") << QByteArray("99999999999999999999,A\n") << INT_MAX;
+    QTest::newRow("binary bytes") << QByteArray("\x00\xff\xfe,\x01\n42\x00,x\n", 13) << 42;
+}
+
+void TestPerfDataFile::scanFindsLargestCapacity()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, expected);
+    const std::optional<int> result = PerfDataFile::ScanMaxServerUsers(Write(content));
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, expected);
+}
+
+void TestPerfDataFile::scanOfMissingFileReportsIt()
+{
+    QVERIFY(!PerfDataFile::ScanMaxServerUsers(m_home->WorkDir() + QStringLiteral("/absent.txt")).has_value());
+}
+
+void TestPerfDataFile::longLineIsReadInPieces()
+{
+    // 1,500 characters: the second piece starts with digits and so counts as a line of its own.
+    QByteArray line = "10,";
+    line += QByteArray(1020, 'x');
+    line += "7777,";
+    line += QByteArray(1500 - line.size() - 1, 'y');
+    line += '\n';
+    QCOMPARE(line.size(), 1500);
+    const QString path = Write(line);
+
+    PerfDataFile file;
+    QVERIFY(file.Open(path));
+    QString piece;
+    QStringList pieces;
+    while (file.ReadLine(piece))
+        pieces << piece;
+    QCOMPARE(pieces.size(), 2);
+    QCOMPARE(pieces[0].size(), 1023);
+    QCOMPARE(pieces[1].size(), 477);
+    QVERIFY(pieces[1].startsWith(QStringLiteral("7777,")));
+    QCOMPARE(*PerfDataFile::ScanMaxServerUsers(path), 7777);
+}
+
+void TestPerfDataFile::rowSplitKeepsSevenFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("full row, line feed removed")
+        << "1500,Model Q,Pentium III,2,1,2,TWR-1|RCK-1\n"
+        << QStringList{"1500", "Model Q", "Pentium III", "2", "1", "2", "TWR-1|RCK-1"};
+    QTest::newRow("extra fields ignored")
+        << "1,a,b,2,0,1,T|R,extra,more\n" << QStringList{"1", "a", "b", "2", "0", "1", "T|R"};
+    QTest::newRow("short row") << "12,a\n" << QStringList{"12", "a"};
+    QTest::newRow("empty line") << "\n" << QStringList{""};
+}
+
+void TestPerfDataFile::rowSplitKeepsSevenFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(PerfDataFile::SplitRow(line), fields);
+}
+
+void TestPerfDataFile::shippedDataIsUsable()
+{
+    PerfDataFile file;
+    QVERIFY(file.Open(TestHome::ShippedDataDir() + QStringLiteral("/PerfData.txt")));
+    QString line;
+    int rows = 0;
+    while (file.ReadLine(line)) {
+        const QStringList fields = PerfDataFile::SplitRow(line);
+        QCOMPARE(fields.size(), PerfDataFile::FieldCount);
+        QVERIFY2(fields[6].contains(QLatin1Char('|')), qPrintable(line));
+        ++rows;
+    }
+    QVERIFY(rows >= 30 && rows <= 40);
+    QCOMPARE(*PerfDataFile::ScanMaxServerUsers(TestHome::ShippedDataDir() + QStringLiteral("/PerfData.txt")), 5000);
+}
+
+SIZER_TEST_CLASS(TestPerfDataFile)
+#include "TestPerfDataFile.moc"

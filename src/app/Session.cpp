@@ -3,6 +3,7 @@
 #include "app/CPostOfficeTotals.h"
 #include "settings/CVendorInfo.h"
 #include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
 
 CSizingInputs* g_pSizingInputs = nullptr;
 CPostOfficeTotals* g_pTotals = nullptr;
@@ -26,4 +27,5 @@ void ResetSession()
     g_nMaxServerUsers = 0;
     g_strTempDir.clear();
     g_tempFiles.clear();
+    ResetSizingGlobals();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sizing/CSolutionArray.h"
+
 #include <QString>
 
 // Every interview answer the sizing engine works from; one record for the run.
@@ -40,5 +42,6 @@ public:
     int m_nNumTape = 0;
     QString m_strDiskController = QStringLiteral("All");
     int m_nDiskPlacement = 1;
+    CSolutionArray m_solutions; // the last computation's solutions, in list order
     int m_bChanged = 1;
 };

@@ -1,0 +1,27 @@
+#include "configurator/BuildConfiguratorUrl.h"
+
+#include "app/CSizerApp.h"
+
+QString BuildConfiguratorUrl(CSolution solution)
+{
+    const QString base = theApp.GetConfiguratorUrl();
+    const QString storage = QString::asprintf("%.2f", solution.m_dStorageGB);
+    const QString placement =
+        solution.m_nDiskPlacement == 1 ? QStringLiteral("DiskInternal") : QStringLiteral("DiskExternal");
+
+    // The "+" of the RAID level stands for a blank in query-string encoding.
+    return base + QStringLiteral("u=") + QString::number(solution.m_nNumServers)
+        + QStringLiteral("&SystemURL=&System=") + solution.m_strSystem
+        + QStringLiteral("&NumCPUs=") + QString::number(solution.m_nNumCPUs)
+        + QStringLiteral("&MemoryMB=") + QString::number(solution.m_nMemoryMB)
+        + QStringLiteral("&FormFactor=") + solution.m_strFormFactor
+        + QStringLiteral("&MonitorSize=Existing&DiskGB=") + storage
+        + QStringLiteral("&DriveSize=") + solution.m_strDriveSize
+        + QStringLiteral("&DiskPlacement=") + placement
+        + QStringLiteral("&DiskController=") + solution.m_strDiskController
+        + QStringLiteral("&RaidLevel=RAID+") + QString::number(solution.m_nRaidLevel)
+        + QStringLiteral("&Network1=3433&Network2=0&Network3=0&Network4=0&Network5=0&TapeTechnology=")
+        + solution.m_strTapeTechnology
+        + QStringLiteral("&NumTape=") + QString::number(solution.m_nNumTape)
+        + QStringLiteral("&Redundancy=ON&Vantix=ON&UPS=ON&submit=Configure");
+}

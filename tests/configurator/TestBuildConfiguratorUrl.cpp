@@ -1,0 +1,122 @@
+#include "TestHome.h"
+#include "TestRegistry.h"
+#include "app/CSizerApp.h"
+#include "configurator/BuildConfiguratorUrl.h"
+
+#include <QTest>
+
+namespace {
+
+const QString ConfiguratorSection = QStringLiteral("Configurator");
+const QString ConfiguratorKey = QStringLiteral("Configurator URL");
+
+// The configuration of the documented example.
+CSolution ExampleSolution()
+{
+    CSolution s;
+    s.m_strModel = QStringLiteral("Not sent");
+    s.m_strProcessor = QStringLiteral("Not sent either");
+    s.m_nAvailability = 2;
+    s.m_nNumServers = 1;
+    s.m_strSystem = QStringLiteral("SYS1");
+    s.m_nNumCPUs = 2;
+    s.m_nMemoryMB = 600;
+    s.m_strFormFactor = QStringLiteral("Tower");
+    s.m_dStorageGB = 12.5;
+    s.m_strDriveSize = QStringLiteral("9-10K");
+    s.m_nDiskPlacement = 1;
+    s.m_strDiskController = QStringLiteral("All");
+    s.m_nRaidLevel = 5;
+    s.m_strTapeTechnology = QStringLiteral("DLT35");
+    s.m_nNumTape = 1;
+    return s;
+}
+
+const QString ExampleQuery = QStringLiteral(
+    "u=1&SystemURL=&System=SYS1&NumCPUs=2&MemoryMB=600&FormFactor=Tower&MonitorSize=Existing&DiskGB=12.50"
+    "&DriveSize=9-10K&DiskPlacement=DiskInternal&DiskController=All&RaidLevel=RAID+5&Network1=3433&Network2=0"
+    "&Network3=0&Network4=0&Network5=0&TapeTechnology=DLT35&NumTape=1&Redundancy=ON&Vantix=ON&UPS=ON"
+    "&submit=Configure");
+
+}
+
+class TestBuildConfiguratorUrl : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void exampleWithoutProfileValue();
+    void baseUrlIsPrefixedUnchanged();
+    void valuesAreWritten_data();
+    void valuesAreWritten();
+    void changedProfileValueIsUsedAtNextCall();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+void TestBuildConfiguratorUrl::exampleWithoutProfileValue()
+{
+    QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), ExampleQuery);
+    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QString());
+    QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), ExampleQuery);
+}
+
+void TestBuildConfiguratorUrl::baseUrlIsPrefixedUnchanged()
+{
+    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey,
+                              QStringLiteral("http://configurator.example/cgi-bin/configure?"));
+    QCOMPARE(BuildConfiguratorUrl(ExampleSolution()),
+             QStringLiteral("http://configurator.example/cgi-bin/configure?") + ExampleQuery);
+}
+
+void TestBuildConfiguratorUrl::valuesAreWritten_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("storage 0.0") << "storage" << QVariant(0.0) << "&DiskGB=0.00&";
+    QTest::newRow("storage 1234.567 rounds") << "storage" << QVariant(1234.567) << "&DiskGB=1234.57&";
+    QTest::newRow("storage third") << "storage" << QVariant(100.0 / 3) << "&DiskGB=33.33&";
+    QTest::newRow("RAID 0") << "raid" << QVariant(0) << "&RaidLevel=RAID+0&";
+    QTest::newRow("RAID 1") << "raid" << QVariant(1) << "&RaidLevel=RAID+1&";
+    QTest::newRow("placement 0") << "placement" << QVariant(0) << "&DiskPlacement=DiskExternal&";
+    QTest::newRow("placement 2") << "placement" << QVariant(2) << "&DiskPlacement=DiskExternal&";
+    QTest::newRow("three servers") << "servers" << QVariant(3) << "?u=3&SystemURL=&System=";
+    QTest::newRow("rack system") << "system" << QVariant(QStringLiteral("S3200R")) << "&System=S3200R&NumCPUs=";
+}
+
+void TestBuildConfiguratorUrl::valuesAreWritten()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://c.example/?"));
+    CSolution s = ExampleSolution();
+    if (field == QLatin1String("storage"))
+        s.m_dStorageGB = value.toDouble();
+    else if (field == QLatin1String("raid"))
+        s.m_nRaidLevel = value.toInt();
+    else if (field == QLatin1String("placement"))
+        s.m_nDiskPlacement = value.toInt();
+    else if (field == QLatin1String("servers"))
+        s.m_nNumServers = value.toInt();
+    else
+        s.m_strSystem = value.toString();
+    const QString url = BuildConfiguratorUrl(s);
+    QVERIFY2(url.contains(expected), qPrintable(url));
+    QCOMPARE(url.count(QLatin1Char('&')), 22);
+}
+
+void TestBuildConfiguratorUrl::changedProfileValueIsUsedAtNextCall()
+{
+    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://first.example/?"));
+    QVERIFY(BuildConfiguratorUrl(ExampleSolution()).startsWith(QStringLiteral("http://first.example/?u=1&")));
+    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://second.example/c?"));
+    QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), QStringLiteral("http://second.example/c?") + ExampleQuery);
+}
+
+SIZER_TEST_CLASS(TestBuildConfiguratorUrl)
+#include "TestBuildConfiguratorUrl.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/DialogTemplate.h"
+
+#include <QHash>
+#include <QWidget>
+
+class CWizardDlg;
+class DataExchange;
+
+// A page of the wizard: a borderless child of the frame made from its dialog
+// table. Derived pages set up their controls in OnInitDialog and read their
+// fields in DoDataExchange.
+class CWizardPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CWizardPage(DialogTemplate dialog);
+
+    // Makes the page's controls as a hidden child of parent, then runs OnInitDialog.
+    void Create(QWidget* parent);
+    bool IsCreated() const { return m_bCreated; }
+    // Reads and checks the fields into the members; false after the failing
+    // field's message, with the focus on that field.
+    bool ReadFields();
+
+    int DialogId() const { return m_dialog.id; }
+    const DialogTemplate& Template() const { return m_dialog; }
+    QWidget* Control(int id) const { return m_controls.value(id); }
+    template <class T>
+    T* ControlAs(int id) const { return qobject_cast<T*>(Control(id)); }
+    // The frame the page lives in; null for a page made outside the wizard.
+    CWizardDlg* Frame() const;
+
+protected:
+    virtual void OnInitDialog() {}
+    virtual void DoDataExchange(DataExchange& /*dx*/) {}
+
+private:
+    DialogTemplate m_dialog;
+    QHash<int, QWidget*> m_controls;
+    bool m_bCreated = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/DialogTemplate.h"
+
+#include <QHash>
+#include <QRect>
+
+class QComboBox;
+class QFont;
+class QWidget;
+
+// Makes the Qt widgets of a dialog table as children of a dialog widget and
+// places them, converting dialog units with the dialog's font: a quarter of
+// the average character width across, an eighth of the character height down.
+class DialogBuilder {
+public:
+    explicit DialogBuilder(QWidget* dialog);
+
+    static QRect ToPixels(const QFont& font, int x, int y, int cx, int cy);
+    QRect ToPixels(int x, int y, int cx, int cy) const;
+    QSize DialogSize(const DialogTemplate& dialog) const;
+
+    // A widget of the dialog's own for the table's Custom control with this id.
+    void Adopt(int id, QWidget* widget);
+    // Builds every control of the table; returns them by id.
+    QHash<int, QWidget*> Build(const DialogTemplate& dialog);
+
+    static QString ObjectName(int id);
+
+private:
+    QWidget* Make(const ControlTemplate& control, QWidget* previous);
+
+    QWidget* m_pDialog;
+    QHash<int, QWidget*> m_adopted;
+};
+
+// Adds an item the way the toolkit's list does: in sorted position for a list
+// made with ControlStyle::Sorted, at the end otherwise. Returns its position.
+int AddString(QComboBox* list, const QString& text);
+
+// The label of a control as a screen reader says it: mnemonic marks removed.
+QString StripMnemonic(const QString& text);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/CWizardPage.h"
+
+class CWizardDlg;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// Wizard page 2: the available and the selected post offices of the detected
+// cc:Mail installation, with their totals.
+class CAutoDetectPage : public CWizardPage {
+    Q_OBJECT
+public:
+    CAutoDetectPage();
+
+    static DialogTemplate Layout();
+
+    // Moves every selected post office back to the available list, as "<<" does.
+    void ResetSelection();
+    // 1 when at least one post office is selected.
+    int HasSelection() const;
+    void UpdateTotalsDisplay();
+
+    CWizardDlg* m_pFrame = nullptr;
+    QListWidget* m_availableList = nullptr;
+    QListWidget* m_selectedList = nullptr;
+    QPushButton* m_btnAddAll = nullptr;
+    QPushButton* m_btnAdd = nullptr;
+    QLabel* m_usersTotal = nullptr;
+    QLabel* m_storageTotal = nullptr;
+    QPushButton* m_btnRemove = nullptr;
+    QPushButton* m_btnRemoveAll = nullptr;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnRemoveAll();
+};

@@ -37,8 +37,9 @@ bool LineReader::Fill()
     if (got > 0)
         size += got;
     char* data = m_buffer.data();
-    qsizetype out = 0;
-    for (qsizetype in = 0; in < size; ++in) {
+    const void* firstReturn = std::memchr(data, '\r', size_t(size));
+    qsizetype out = firstReturn ? static_cast<const char*>(firstReturn) - data : size;
+    for (qsizetype in = out; in < size; ++in) {
         if (data[in] == '\r') {
             if (in + 1 < size) {
                 if (data[in + 1] == '\n')
@@ -57,7 +58,7 @@ bool LineReader::Fill()
 
 bool LineReader::ReadLine(QByteArray& line)
 {
-    line.clear();
+    line.resize(0); // keeps the allocation for the next line
     while (line.size() < MaxPiece) {
         if (m_pos == m_buffer.size() && !Fill())
             break;

@@ -23,23 +23,21 @@ void PerfDataFile::Close()
     m_reader.Close();
 }
 
-int PerfDataFile::LineCapacity(const QString& line)
-{
-    static const QString comma = QStringLiteral(",");
-    CFieldTokenizer tokenizer(line, comma);
-    return StringToInt(tokenizer.GetNextField());
-}
-
 std::optional<int> PerfDataFile::ScanMaxServerUsers(const QString& path)
 {
-    PerfDataFile file;
-    if (!file.Open(path))
+    LineReader reader;
+    if (!reader.Open(path))
         return std::nullopt;
     int maxUsers = 0;
-    QString line;
-    while (file.ReadLine(line))
-        maxUsers = std::max(maxUsers, LineCapacity(line));
-    file.Close();
+    QByteArray line;
+    while (reader.ReadLine(line)) {
+        // The first field is the text before the first comma. Its digits are
+        // ASCII, so it is converted from the raw bytes without decoding the
+        // line: the scan runs over the whole file on every start.
+        const qsizetype comma = line.indexOf(',');
+        maxUsers = std::max(maxUsers, StringToInt(QByteArrayView(line).first(comma < 0 ? line.size() : comma)));
+    }
+    reader.Close();
     return maxUsers;
 }
 

@@ -19,8 +19,6 @@ public:
 
     // The largest first field over all lines; nullopt when the file cannot be opened.
     static std::optional<int> ScanMaxServerUsers(const QString& path);
-    // The user capacity a line offers: its first comma-separated field as an integer.
-    static int LineCapacity(const QString& line);
     // The fields of one row as the computation sees them: one trailing line
     // feed removed, at most seven fields.
     static QStringList SplitRow(QString line);

@@ -1,0 +1,12 @@
+#pragma once
+
+// The progress window of a long operation on the user-interface thread. The
+// window repaints at once on every change, since the operation keeps the
+// event loop from doing it.
+class ProgressService {
+public:
+    virtual ~ProgressService() = default;
+    virtual void Start() = 0;           // bar to 0, window shown
+    virtual void SetProgress(int n) = 0; // 0 to 100; more shows a full bar
+    virtual void Finish() = 0;          // window taken down
+};

@@ -1,7 +1,24 @@
 #include "app/WizardShell.h"
 
+#include "app/CWelcomePage.h"
+#include "app/CWizardDlg.h"
+#include "app/Session.h"
+#include "pages/CAvailabilityPage.h"
+#include "pages/CDiskStoragePage.h"
+#include "pages/CDominoInstallPage.h"
+#include "pages/CInterviewMethodPage.h"
+#include "pages/COfflineInterviewPage.h"
+#include "pages/CServerPreferencePage.h"
+#include "postoffice/CAutoDetectPage.h"
+#include "sizing/CSolutionListPage.h"
+
 #include <QApplication>
 #include <QPalette>
+
+WizardShell::~WizardShell()
+{
+    DestroyWizard();
+}
 
 void WizardShell::SetDialogColours()
 {
@@ -13,11 +30,40 @@ void WizardShell::SetDialogColours()
     QApplication::setPalette(palette);
 }
 
+void WizardShell::CreateWizard()
+{
+    DestroyWizard();
+    m_pFrame = new CWizardDlg;
+    auto* autoDetect = new CAutoDetectPage;
+    g_pAutoDetectPage = autoDetect;
+    m_pages = {new CWelcomePage,          new CInterviewMethodPage, autoDetect,
+               new COfflineInterviewPage, new CDominoInstallPage,   new CAvailabilityPage,
+               new CServerPreferencePage, new CDiskStoragePage,     new CSolutionListPage};
+    for (CWizardPage* page : m_pages)
+        m_pFrame->AddPage(page->Template().caption, page, unsigned(page->DialogId()));
+}
+
 void WizardShell::RunWizard()
 {
+    CreateWizard();
+    m_pFrame->exec();
+    DestroyWizard();
+}
+
+void WizardShell::DestroyWizard()
+{
+    if (!m_pFrame)
+        return;
+    m_pFrame->DestroyPages();
+    for (CWizardPage* page : m_pages)
+        delete page;
+    m_pages.clear();
+    g_pAutoDetectPage = nullptr;
+    delete m_pFrame;
+    m_pFrame = nullptr;
 }
 
 int WizardShell::CurrentPageIndex() const
 {
-    return -1;
+    return m_pFrame ? m_pFrame->m_nCurrent : -1;
 }

@@ -1,0 +1,376 @@
+#include "ScriptedMessageBoxes.h"
+#include "TestRegistry.h"
+#include "WizardFixture.h"
+#include "app/CGradientTitle.h"
+#include "app/CPostOfficeTotals.h"
+#include "app/CSizerApp.h"
+#include "app/CWizardPage.h"
+#include "app/Session.h"
+#include "app/WizardShell.h"
+#include "pages/COfflineInterviewPage.h"
+#include "platform/HelpService.h"
+#include "postoffice/CAutoDetectPage.h"
+#include "sizing/CSizingInputs.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class RecordingHelp : public HelpService {
+public:
+    void ShowContents() override { calls << QStringLiteral("contents"); }
+    void ShowTopic(quint32 context, quint32 /*command*/) override
+    {
+        calls << QStringLiteral("topic %1").arg(context, 0, 16);
+    }
+    QStringList calls;
+};
+
+// What the post office login dialog leaves behind after a successful read.
+void SelectPostOffice(WizardFixture& wizard, int users, float storageMB)
+{
+    auto* page = wizard.Page<CAutoDetectPage>(CWizardDlg::AutoDetectPage);
+    page->m_selectedList->addItem(QStringLiteral("PO%1").arg(page->m_selectedList->count() + 1));
+    g_pTotals->m_nUsers += users;
+    g_pTotals->m_fStorageMB += storageMB;
+    g_pTotals->m_nPostOffices += 1;
+    wizard.Wizard()->EnableNext(1);
+}
+
+// Arriving at the solution list with no answer changed leaves the computation
+// (and its configurator requests) out of these navigation tests.
+bool NextWithoutComputation(WizardFixture& wizard)
+{
+    if (wizard.Current() == 7)
+        g_pSizingInputs->m_bChanged = 0;
+    return wizard.Next();
+}
+
+QList<int> NextUntilDisabled(WizardFixture& wizard)
+{
+    QList<int> visited{wizard.Current()};
+    while (NextWithoutComputation(wizard))
+        visited << wizard.Current();
+    return visited;
+}
+
+QList<int> BackUntilDisabled(WizardFixture& wizard)
+{
+    QList<int> visited{wizard.Current()};
+    while (wizard.Back())
+        visited << wizard.Current();
+    return visited;
+}
+
+}
+
+class TestWizardFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnTheWelcomePage();
+    void nextSequenceFollowsTheMethod_data();
+    void nextSequenceFollowsTheMethod();
+    void backAndNextEnabledStates();
+    void offlineThenAutoDetectSkipsTheOfflinePage();
+    void autoDetectThenOfflineResetsTheOfflinePage();
+    void offlineValuesSurviveAVisitToTheMethodPage();
+    void helpOpensTheTopicOfThePage_data();
+    void helpOpensTheTopicOfThePage();
+    void keyboardDrivesTheFrame();
+    void tabMovesThroughFieldsAndButtons();
+    void closeEndsTheModalRun();
+    void everyControlIsNamedAndEveryButtonHasAMnemonic();
+
+private:
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<WizardFixture> m_wizard;
+};
+
+void TestWizardFrame::init()
+{
+    m_boxes = std::make_unique<ScriptedMessageBoxes>();
+    m_wizard = std::make_unique<WizardFixture>();
+    m_wizard->Start();
+}
+
+void TestWizardFrame::cleanup()
+{
+    m_wizard.reset();
+    VERIFY_MESSAGE_BOXES(*m_boxes);
+    m_boxes.reset();
+}
+
+void TestWizardFrame::startsOnTheWelcomePage()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    QCOMPARE(frame->PageCount(), 9);
+    QCOMPARE(m_wizard->Current(), 0);
+    QCOMPARE(theApp.PageHelpContext(m_wizard->CurrentPageIndex()), 0x20095u);
+    QVERIFY(frame->Page(0)->isVisible());
+    for (int i = 1; i < 9; ++i)
+        QVERIFY(!frame->Page(i)->isVisible());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "));
+    QCOMPARE(frame->TitleBand()->Text(), QStringLiteral("Tessaline Migration Sizer: cc:Mail to Domino"));
+    QCOMPARE(frame->BackButton()->text(), QStringLiteral("<< &Back"));
+    QCOMPARE(frame->NextButton()->text(), QStringLiteral("&Next >>"));
+    QCOMPARE(frame->CloseButton()->text(), QStringLiteral("&Close"));
+    QCOMPARE(frame->HelpButton()->text(), QStringLiteral("&Help"));
+    QVERIFY(frame->NextButton()->isDefault());
+    QCOMPARE(g_pAutoDetectPage, frame->Page(CWizardDlg::AutoDetectPage));
+    // Every page lies on the page area.
+    const QRect area = frame->Control(CWizardDlg::PageAreaId)->geometry();
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(frame->Page(i)->geometry(), area);
+    // 370 by 202 dialog units in the frame's font.
+    const QFontMetricsF metrics(frame->font());
+    const double unitX = metrics.horizontalAdvance(
+                             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52 / 4;
+    QCOMPARE(frame->width(), qRound(370 * unitX));
+    QCOMPARE(frame->height(), qRound(202 * metrics.height() / 8));
+}
+
+void TestWizardFrame::nextSequenceFollowsTheMethod_data()
+{
+    QTest::addColumn<bool>("autoDetect");
+    QTest::addColumn<QList<int>>("forward");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("auto detect") << true << QList<int>{2, 4, 5, 6, 7, 8}
+                                 << QStringList{QStringLiteral("Auto Detect Current cc:Mail Installation")};
+    QTest::newRow("offline interview") << false << QList<int>{3, 4, 5, 6, 7, 8}
+                                       << QStringList{QStringLiteral("Offline Interview")};
+}
+
+void TestWizardFrame::nextSequenceFollowsTheMethod()
+{
+    QFETCH(bool, autoDetect);
+    QFETCH(QList<int>, forward);
+    QFETCH(QStringList, captions);
+
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(m_wizard->Current(), 1);
+    QCOMPARE(m_wizard->Wizard()->TitleBand()->Text(), QStringLiteral("Select interview method"));
+    m_wizard->ChooseMethod(autoDetect);
+    QCOMPARE(m_wizard->Current(), forward.first());
+    QCOMPARE(m_wizard->Wizard()->TitleBand()->Text(), captions.first());
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    if (autoDetect) {
+        SelectPostOffice(*m_wizard, 120, 512.0f);
+    } else {
+        auto* offline = m_wizard->Wizard()->Page(CWizardDlg::OfflinePage);
+        TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId), QStringLiteral("1"));
+        TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId), QStringLiteral("512"));
+        TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId), QStringLiteral("120"));
+    }
+
+    QCOMPARE(NextUntilDisabled(*m_wizard), forward);
+    QCOMPARE(m_wizard->Wizard()->TitleBand()->Text(), QStringLiteral("Solution List"));
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 120);
+
+    QList<int> backward = forward;
+    std::reverse(backward.begin(), backward.end());
+    backward << 1 << 0;
+    QCOMPARE(BackUntilDisabled(*m_wizard), backward);
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestWizardFrame::backAndNextEnabledStates()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    QVERIFY(!frame->BackButton()->isEnabled());
+    QVERIFY(frame->NextButton()->isEnabled());
+    QVERIFY(m_wizard->Next());
+    QVERIFY(frame->BackButton()->isEnabled());
+    QVERIFY(m_wizard->Back());
+    QCOMPARE(m_wizard->Current(), 0);
+    QVERIFY(!frame->BackButton()->isEnabled());
+    QVERIFY(frame->NextButton()->isEnabled());
+
+    // Back from the solution list enables Next again.
+    m_wizard->OfflineToDomino(1, 100, 10);
+    while (NextWithoutComputation(*m_wizard)) {
+    }
+    QCOMPARE(m_wizard->Current(), 8);
+    QVERIFY(m_wizard->Back());
+    QCOMPARE(m_wizard->Current(), 7);
+    QVERIFY(frame->NextButton()->isEnabled());
+}
+
+void TestWizardFrame::offlineThenAutoDetectSkipsTheOfflinePage()
+{
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    QCOMPARE(m_wizard->Current(), 4);
+    m_wizard->ChooseMethod(true);
+    QCOMPARE(m_wizard->Current(), 2);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    // The offline totals were taken back: the selection page starts from nothing.
+    QCOMPARE(g_pTotals->m_nUsers, 150);
+    SelectPostOffice(*m_wizard, 40, 10.0f);
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(m_wizard->Current(), 4);
+    QVERIFY(m_wizard->Back());
+    QCOMPARE(m_wizard->Current(), 2);
+    QVERIFY(m_wizard->Back());
+    QCOMPARE(m_wizard->Current(), 1);
+    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(3), 0u);
+    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(2), 1u);
+}
+
+void TestWizardFrame::autoDetectThenOfflineResetsTheOfflinePage()
+{
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    m_wizard->ChooseMethod(true);
+    QCOMPARE(m_wizard->Current(), 2);
+    QVERIFY(m_wizard->Back());
+    m_wizard->ChooseMethod(false);
+    QCOMPARE(m_wizard->Current(), 3);
+    auto* offline = m_wizard->Page<COfflineInterviewPage>(CWizardDlg::OfflinePage);
+    for (int id : {COfflineInterviewPage::PostOfficesId, COfflineInterviewPage::StorageId,
+                   COfflineInterviewPage::UsersId})
+        QCOMPARE(offline->ControlAs<QLineEdit>(id)->text(), QStringLiteral("0"));
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    QCOMPARE(g_pTotals->m_fStorageMB, 0.0f);
+    QCOMPARE(g_pTotals->m_nPostOffices, 0);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    QVERIFY(!offline->IsComplete());
+}
+
+void TestWizardFrame::offlineValuesSurviveAVisitToTheMethodPage()
+{
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    m_wizard->ChooseMethod(false);
+    QCOMPARE(m_wizard->Current(), 3);
+    auto* offline = m_wizard->Page<COfflineInterviewPage>(CWizardDlg::OfflinePage);
+    QCOMPARE(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId)->text(), QStringLiteral("150"));
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestWizardFrame::helpOpensTheTopicOfThePage_data()
+{
+    QTest::addColumn<bool>("useF1");
+    QTest::newRow("Help button") << false;
+    QTest::newRow("F1 key") << true;
+}
+
+void TestWizardFrame::helpOpensTheTopicOfThePage()
+{
+    QFETCH(bool, useF1);
+    RecordingHelp help;
+    SetHelpService(&help);
+    CWizardDlg* frame = m_wizard->Wizard();
+    const auto ask = [&] {
+        if (useF1)
+            QTest::keyClick(frame, Qt::Key_F1);
+        else
+            QTest::mouseClick(frame->HelpButton(), Qt::LeftButton);
+    };
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    ask();
+    m_wizard->Next();
+    ask();
+    m_wizard->ChooseMethod(false);
+    ask();
+    SetHelpService(nullptr);
+    QCOMPARE(help.calls, (QStringList{QStringLiteral("topic 20095"), QStringLiteral("topic 20095"),
+                                      QStringLiteral("topic 2008a")}));
+}
+
+void TestWizardFrame::keyboardDrivesTheFrame()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), 1);
+    m_wizard->ChooseMethod(false);
+    QCOMPARE(m_wizard->Current(), 3);
+    // Enter does nothing while Next is disabled.
+    auto* users = frame->Page(3)->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId);
+    users->setFocus();
+    QTest::keyClick(users, Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), 3);
+    // Alt+B is Back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    // A mnemonic presses its button visibly, so the click comes a moment later.
+    QTRY_COMPARE(m_wizard->Current(), 1);
+    // Escape is Close.
+    QTest::keyClick(frame, Qt::Key_Escape);
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(frame->result(), int(QDialog::Rejected));
+    QVERIFY(frame->Page(0)->parent() == nullptr);
+}
+
+void TestWizardFrame::tabMovesThroughFieldsAndButtons()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    QVERIFY(m_wizard->Back());
+    CWizardPage* offline = frame->Page(3);
+    auto* first = offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId);
+    first->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), offline->Control(COfflineInterviewPage::StorageId));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), offline->Control(COfflineInterviewPage::UsersId));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(button);
+    QCOMPARE(button->parentWidget(), frame);
+}
+
+void TestWizardFrame::closeEndsTheModalRun()
+{
+    m_wizard.reset();
+    TestHome home;
+    home.CopyShippedData();
+    WizardShell shell;
+    theApp.SetShell(&shell);
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        CWizardDlg* frame = shell.Frame();
+        seen << QString::number(shell.CurrentPageIndex());
+        QTest::mouseClick(frame->NextButton(), Qt::LeftButton);
+        seen << QString::number(shell.CurrentPageIndex());
+        QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
+    });
+    QCOMPARE(theApp.InitInstance(), false);
+    QCOMPARE(seen, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QVERIFY(!shell.Frame());
+    QCOMPARE(shell.CurrentPageIndex(), -1);
+    QVERIFY(!g_pAutoDetectPage);
+    theApp.ExitInstance();
+    theApp.SetShell(nullptr);
+}
+
+void TestWizardFrame::everyControlIsNamedAndEveryButtonHasAMnemonic()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    QList<QWidget*> widgets = frame->findChildren<QWidget*>();
+    for (QWidget* widget : std::as_const(widgets)) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<QListWidget*>(widget) || qobject_cast<QComboBox*>(widget);
+        if (!control || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        // Buttons named by arrows alone (the post office move buttons) have no letter to underline.
+        if (button && button->text().contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]"))))
+            QVERIFY2(button->text().contains(QLatin1Char('&')), qPrintable(button->text()));
+    }
+}
+
+SIZER_TEST_CLASS(TestWizardFrame)
+#include "TestWizardFrame.moc"

@@ -1,0 +1,78 @@
+#include "WizardFixture.h"
+
+#include "app/CSizerApp.h"
+#include "pages/CInterviewMethodPage.h"
+#include "pages/COfflineInterviewPage.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+WizardFixture::WizardFixture()
+{
+    m_home.CopyShippedData();
+}
+
+WizardFixture::~WizardFixture()
+{
+    DestroyWizard();
+    theApp.ExitInstance();
+    theApp.SetShell(nullptr);
+}
+
+void WizardFixture::Start()
+{
+    theApp.SetShell(this);
+    theApp.InitInstance();
+}
+
+void WizardFixture::RunWizard()
+{
+    CreateWizard();
+    Frame()->show();
+}
+
+bool WizardFixture::Next()
+{
+    if (!Frame()->NextButton()->isEnabled())
+        return false;
+    QTest::mouseClick(Frame()->NextButton(), Qt::LeftButton);
+    return true;
+}
+
+bool WizardFixture::Back()
+{
+    if (!Frame()->BackButton()->isEnabled())
+        return false;
+    QTest::mouseClick(Frame()->BackButton(), Qt::LeftButton);
+    return true;
+}
+
+void WizardFixture::ChooseMethod(bool autoDetect)
+{
+    while (Current() > CWizardDlg::MethodPage)
+        Back();
+    if (Current() == 0)
+        Next();
+    auto* page = Frame()->Page(CWizardDlg::MethodPage);
+    const int id = autoDetect ? CInterviewMethodPage::AutoDetectId : CInterviewMethodPage::OfflineId;
+    QTest::mouseClick(page->ControlAs<QRadioButton>(id), Qt::LeftButton);
+    Next();
+}
+
+void WizardFixture::OfflineToDomino(int postOffices, int storageMB, int users)
+{
+    ChooseMethod(false);
+    auto* offline = Frame()->Page(CWizardDlg::OfflinePage);
+    TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId), QString::number(postOffices));
+    TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId), QString::number(storageMB));
+    TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId), QString::number(users));
+    Next();
+}
+
+void TypeOver(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}

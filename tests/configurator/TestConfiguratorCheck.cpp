@@ -1,0 +1,299 @@
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "TestRegistry.h"
+
+#include "app/CSizerApp.h"
+#include "configurator/CConfiguratorCheck.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
+
+namespace {
+
+const QString Marker1 = QStringLiteral("AnyErrors = true");
+const QString Marker2 = QStringLiteral("errors");
+const QString Query = QStringLiteral("/cgi-bin/configure?u=1&SystemURL=&System=SYS1&RaidLevel=RAID+5&submit=Configure");
+
+using Answer = LoopbackHttpServer::Answer;
+
+Answer Respond(int status, const QByteArray& body)
+{
+    Answer answer;
+    answer.status = status;
+    answer.body = body;
+    return answer;
+}
+
+}
+
+class TestConfiguratorCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        // A short time-out keeps the silent-server case quick; the others answer at once.
+        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
+        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+    }
+    void cleanup()
+    {
+        m_home.reset();
+    }
+
+    void parsesTheUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("http") << "http://configurator.orvane.example" + Query << "HTTP"
+                              << "configurator.orvane.example" << 80 << Query;
+        QTest::newRow("https with port") << "https://Secure.Example:8443/x?a=b" << "HTTPS"
+                                         << "secure.example" << 8443 << "/x?a=b";
+        QTest::newRow("http with port") << "http://h.example:8080/" << "HTTP" << "h.example" << 8080 << "/";
+        QTest::newRow("no path") << "http://h.example" << "HTTP" << "h.example" << 80 << "/";
+        QTest::newRow("fragment is not sent") << "http://h.example/p?q=1#top" << "HTTP" << "h.example" << 80
+                                              << "/p?q=1";
+        QTest::newRow("ftp") << "ftp://files.example/pub" << "FTP" << "files.example" << 21 << "/pub";
+        QTest::newRow("gopher") << "gopher://g.example/1" << "GOPHER" << "g.example" << 70 << "/1";
+        QTest::newRow("other scheme") << "news://news.example/group" << "OTHERS" << "news.example" << 0
+                                      << "/group";
+        QTest::newRow("no base URL") << "u=1&SystemURL=&System=SYS1" << "" << "" << 0 << "";
+        QTest::newRow("no host") << "http:///path" << "" << "" << 0 << "";
+    }
+    void parsesTheUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, service);
+        QFETCH(QString, server);
+        QFETCH(int, port);
+        QFETCH(QString, object);
+        const CConfiguratorCheck check(url);
+        QCOMPARE(check.m_strService, service);
+        QCOMPARE(check.m_strServer, server);
+        QCOMPARE(int(check.m_nPort), port);
+        QCOMPARE(check.m_strObject, object);
+        QCOMPARE(check.m_dwStatusCode, 0u);
+        QVERIFY(check.m_strErrorText.isEmpty());
+    }
+
+    void judgesTheAnswer_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<quint32>("status");
+        QTest::addColumn<int>("requests");
+
+        QTest::newRow("accepted") << Respond(200, "<html><body>Configuration priced.</body></html>") << 1 << ""
+                                  << 200u << 1;
+        QTest::newRow("AnyErrors with a message")
+            << Respond(200, "<html>AnyErrors = true\nErrors[1] = \"Memory exceeds what the model takes.\"\n"
+                            "Errors[2] = \"Second\"</html>")
+            << 0 << "Memory exceeds what the model takes." << 200u << 1;
+        QTest::newRow("message without closing quote")
+            << Respond(200, "AnyErrors = true Errors[1]=  \"  Too many drives") << 0 << "Too many drives" << 200u << 1;
+        QTest::newRow("marker without message")
+            << Respond(200, "AnyErrors = true Errors[1]   no quotes here") << 0 << "no quotes here" << 200u << 1;
+        QTest::newRow("lower-case errors alone") << Respond(200, "there were errors in the request") << 0
+                                                 << "there were errors in the request" << 200u << 1;
+        QTest::newRow("capitalised Errors alone") << Respond(200, "Errors: none found") << 1 << "" << 200u << 1;
+        QTest::newRow("404 with errors in the body") << Respond(404, "errors: page not found") << 2 << "" << 404u << 1;
+        QTest::newRow("500") << Respond(500, "AnyErrors = true") << 2 << "" << 500u << 1;
+        QTest::newRow("empty answer") << Respond(200, "") << 1 << "" << 200u << 1;
+        QTest::newRow("exactly 10,240 bytes without markers") << Respond(200, QByteArray(10240, 'x')) << 1 << ""
+                                                              << 200u << 1;
+        QTest::newRow("marker across the 10,240-byte boundary")
+            << Respond(200, QByteArray(10237, 'x') + "errors" + QByteArray(100, 'y')) << 0
+            << QString(QByteArray(10237, 'x') + "errors" + QByteArray(100, 'y')).left(512) << 200u << 1;
+        QTest::newRow("marker at the end of 1 MiB")
+            << Respond(200, QByteArray(1024 * 1024 - 6, ' ') + "errors") << 0 << QString(512, ' ') << 200u << 1;
+        QTest::newRow("2 MiB") << Respond(200, QByteArray(2 * 1024 * 1024, 'x')) << 2 << "" << 200u << 1;
+        QTest::newRow("long message cut for display")
+            << Respond(200, "AnyErrors = true Errors[1] = \"" + QByteArray(2000, 'm') + "\"") << 0 << QString(512, 'm')
+            << 200u << 1;
+        Answer redirect = Respond(302, "");
+        redirect.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
+        QTest::newRow("redirect not followed") << redirect << 2 << "" << 302u << 1;
+        Answer silent;
+        silent.kind = Answer::Kind::NeverAnswer;
+        QTest::newRow("accepts and never answers") << silent << 2 << "" << 0u << 1;
+        Answer hangUp;
+        hangUp.kind = Answer::Kind::Close;
+        // The client library sends once more when a fresh connection closes without an answer.
+        QTest::newRow("closes without answering") << hangUp << 2 << "" << 0u << 2;
+    }
+    void judgesTheAnswer()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, result);
+        QFETCH(QString, errorText);
+        QFETCH(quint32, status);
+        QFETCH(int, requests);
+        LoopbackHttpServer server;
+        server.SetAnswer(answer);
+        CConfiguratorCheck check(server.BaseUrl() + Query);
+        QCOMPARE(check.Run(Marker1, Marker2), result);
+        QCOMPARE(check.m_strErrorText, errorText);
+        QCOMPARE(check.m_dwStatusCode, status);
+        QCOMPARE(server.Requests().size(), requests);
+    }
+
+    void sendsTheRequestAsDescribed()
+    {
+        LoopbackHttpServer server;
+        CConfiguratorCheck check(server.BaseUrl() + Query);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(server.Requests().size(), 1);
+        const LoopbackHttpServer::Request request = server.Requests().first();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.target, Query.toUtf8());
+        QVERIFY(!request.proxyForm);
+        QCOMPARE(request.version, QByteArray("HTTP/1.1"));
+        QCOMPARE(request.Header("User-Agent"), QByteArray("Tessaline Migration Sizer for cc:Mail to GroupWise"));
+        QCOMPARE(request.Header("Referer"), QByteArray("/lobby/groupwise"));
+        QCOMPARE(request.Header("Host"), QStringLiteral("127.0.0.1:%1").arg(server.Port()).toUtf8());
+        // The line feeds of the header texts are not sent, so no header line is empty or nameless.
+        for (const auto& header : request.headers)
+            QVERIFY2(!header.first.isEmpty() && !header.first.contains(' '), header.first.constData());
+    }
+
+    void usesThePortOfTheUrl()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Port() != 80);
+        CConfiguratorCheck check(QStringLiteral("http://127.0.0.1:%1/x").arg(server.Port()));
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(int(check.m_nPort), int(server.Port()));
+        QCOMPARE(server.Requests().size(), 1);
+    }
+
+    void refusedConnectionIsUnreachable()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        CConfiguratorCheck check(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(check.m_dwStatusCode, 0u);
+    }
+
+    void otherSchemesAreAcceptedWithoutTraffic_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("ftp") << "ftp";
+        QTest::newRow("gopher") << "gopher";
+        QTest::newRow("other") << "telnet";
+    }
+    void otherSchemesAreAcceptedWithoutTraffic()
+    {
+        QFETCH(QString, scheme);
+        LoopbackHttpServer server;
+        CConfiguratorCheck check(QStringLiteral("%1://127.0.0.1:%2/x").arg(scheme).arg(server.Port()));
+        int result = -1;
+        check.Start(Marker1, Marker2, [&](int r) { result = r; });
+        QCOMPARE(result, -1); // never from inside Start
+        QTRY_COMPARE(result, 1);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QTest::qWait(50);
+        QCOMPARE(server.ConnectionCount(), 0);
+    }
+
+    void unparsedUrlIsAcceptedWithoutTraffic()
+    {
+        CConfiguratorCheck check(QStringLiteral("u=1&SystemURL=&System=SYS1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QVERIFY(check.m_strErrorText.isEmpty());
+    }
+
+    void startOverlapsChecks()
+    {
+        LoopbackHttpServer server;
+        server.SetRule([](const LoopbackHttpServer::Request& request) {
+            Answer answer = Respond(200, request.target.contains("bad") ? "AnyErrors = true" : "fine");
+            answer.delayMs = 100;
+            return answer;
+        });
+        std::vector<std::unique_ptr<CConfiguratorCheck>> checks;
+        QList<int> results(4, -1);
+        for (int i = 0; i < 4; ++i) {
+            checks.push_back(std::make_unique<CConfiguratorCheck>(
+                server.BaseUrl() + (i % 2 ? QStringLiteral("/bad?n=%1") : QStringLiteral("/good?n=%1")).arg(i)));
+            checks.back()->Start(Marker1, Marker2, [&results, i](int r) { results[i] = r; });
+        }
+        QCOMPARE(results, QList<int>(4, -1));
+        QVERIFY(server.WaitForRequests(4));
+        QTRY_COMPARE(results, QList<int>({1, 0, 1, 0}));
+        // The checks overlapped: all four requests were in before the first answer went out.
+        QCOMPARE(server.ConnectionCount(), 4);
+    }
+
+    void abortedCheckNeverCallsDone()
+    {
+        LoopbackHttpServer server;
+        Answer slow = Respond(200, "fine");
+        slow.delayMs = 100;
+        server.SetAnswer(slow);
+        int calls = 0;
+        CConfiguratorCheck check(server.BaseUrl() + Query);
+        check.Start(Marker1, Marker2, [&](int) { ++calls; });
+        QVERIFY(server.WaitForRequests(1));
+        check.Abort();
+        auto destroyed = std::make_unique<CConfiguratorCheck>(server.BaseUrl() + Query);
+        destroyed->Start(Marker1, Marker2, [&](int) { ++calls; });
+        QVERIFY(server.WaitForRequests(2));
+        destroyed.reset();
+        CConfiguratorCheck ftp(QStringLiteral("ftp://files.example/"));
+        ftp.Start(Marker1, Marker2, [&](int) { ++calls; });
+        ftp.Abort();
+        QTest::qWait(300);
+        QCOMPARE(calls, 0);
+
+        // The same object checks again after an abort.
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+    }
+
+    void doneMayDestroyTheCheck()
+    {
+        LoopbackHttpServer server;
+        server.SetAnswer(Respond(200, "AnyErrors = true Errors[1]=\"No\""));
+        auto* check = new CConfiguratorCheck(server.BaseUrl() + Query);
+        int result = -1;
+        QString text;
+        check->Start(Marker1, Marker2, [&, check](int r) {
+            result = r;
+            text = check->m_strErrorText;
+            delete check;
+        });
+        QTRY_COMPARE(result, 0);
+        QCOMPARE(text, QStringLiteral("No"));
+    }
+
+    void timeoutComesFromTheProfile()
+    {
+        LoopbackHttpServer server;
+        Answer late = Respond(200, "fine");
+        late.delayMs = 1500;
+        server.SetAnswer(late);
+        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("3"));
+        CConfiguratorCheck check(server.BaseUrl() + Query);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+SIZER_TEST_CLASS(TestConfiguratorCheck)
+#include "TestConfiguratorCheck.moc"

@@ -30,6 +30,9 @@ void WizardFixture::RunWizard()
 {
     CreateWizard();
     Frame()->show();
+    Frame()->activateWindow();
+    if (!QTest::qWaitForWindowActive(Frame()))
+        qWarning("WizardFixture: the wizard did not become the active window");
 }
 
 bool WizardFixture::Next()

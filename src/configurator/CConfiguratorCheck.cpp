@@ -125,7 +125,8 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     QUrl url;
     url.setScheme(m_strService.toLower());
     url.setHost(m_strServer);
-    url.setPort(m_nPort);
+    if (m_nPort != (m_strService == QLatin1String("HTTPS") ? 443 : 80))
+        url.setPort(m_nPort);
     const qsizetype query = m_strObject.indexOf(QLatin1Char('?'));
     url.setPath(m_strObject.left(query), QUrl::TolerantMode);
     if (query >= 0)

@@ -45,7 +45,13 @@ bool UserProxyFactory::ReadSettings(Settings& settings)
         if (enable == std::array<char, 4>{})
             return false;
         settings.server = QueryText(registry, QStringLiteral("ProxyServer"), 1024);
-        settings.override = QueryText(registry, QStringLiteral("ProxyOverride"), 8192);
+        try {
+            settings.override = QueryText(registry, QStringLiteral("ProxyOverride"), 8192);
+        } catch (const CRegistryException& e) {
+            // Settings written by hand often have no bypass list: that is an empty one.
+            if (e.m_lErrorCode != ERROR_FILE_NOT_FOUND)
+                throw;
+        }
         return true;
     } catch (const CRegistryException&) {
         return false; // missing or unreadable settings mean no proxy of the user's own

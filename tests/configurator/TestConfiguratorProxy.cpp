@@ -1,0 +1,191 @@
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "TestRegistry.h"
+
+#include "configurator/CConfiguratorCheck.h"
+#include "configurator/ProxyBypassList.h"
+#include "settings/RegistryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString Marker1 = QStringLiteral("AnyErrors = true");
+const QString Marker2 = QStringLiteral("errors");
+// A name that never resolves: only a proxy can carry a request for it.
+const QString ProxiedUrl = QStringLiteral("http://configurator.invalid/cgi-bin/configure?u=1&RaidLevel=RAID+5");
+
+// Internet settings as a user writes them, or pastes them from an export.
+void WriteInternetSettings(const QByteArray& values)
+{
+    const QString path = RegistryStore::DefaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Windows Registry Editor Version 5.00\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
+               + values);
+}
+
+QByteArray ProxyValues(quint16 port, const QByteArray& override = {})
+{
+    return "\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"127.0.0.1:" + QByteArray::number(port)
+        + "\"\n\"ProxyOverride\"=\"" + override + "\"\n";
+}
+
+}
+
+class TestConfiguratorProxy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+    }
+    void cleanup()
+    {
+        for (const char* name : {"http_proxy", "no_proxy"})
+            qunsetenv(name);
+        m_home.reset();
+    }
+
+    void enabledProxyCarriesTheRequest()
+    {
+        LoopbackHttpServer proxy;
+        WriteInternetSettings(ProxyValues(proxy.Port(), "*.corp.example;<local>"));
+        CConfiguratorCheck check(ProxiedUrl);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.Requests().size(), 1);
+        const LoopbackHttpServer::Request request = proxy.Requests().first();
+        QVERIFY(request.proxyForm);
+        QCOMPARE(request.target, ProxiedUrl.toUtf8());
+        QCOMPARE(request.Header("User-Agent"), QByteArray("Tessaline Migration Sizer for cc:Mail to GroupWise"));
+    }
+
+    void proxyServerForms_data()
+    {
+        QTest::addColumn<QByteArray>("server");
+        QTest::newRow("host and port") << QByteArray("127.0.0.1:%1");
+        QTest::newRow("with scheme") << QByteArray("http://127.0.0.1:%1");
+        QTest::newRow("per scheme") << QByteArray("ftp=10.9.9.9:21;http=127.0.0.1:%1;https=10.9.9.9:443");
+    }
+    void proxyServerForms()
+    {
+        QFETCH(QByteArray, server);
+        LoopbackHttpServer proxy;
+        WriteInternetSettings("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\""
+                              + server.replace("%1", QByteArray::number(proxy.Port())) + "\"\n");
+        CConfiguratorCheck check(ProxiedUrl);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.Requests().size(), 1);
+        QVERIFY(proxy.Requests().first().proxyForm);
+    }
+
+    void overriddenHostGoesDirect_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QByteArray>("override");
+        QTest::newRow("listed address") << "127.0.0.1" << QByteArray("*.corp.example; 127.0.0.1");
+        QTest::newRow("wildcard") << "127.0.0.1" << QByteArray("127.0.*");
+        QTest::newRow("local name") << "localhost" << QByteArray("<local>");
+    }
+    void overriddenHostGoesDirect()
+    {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, override);
+        LoopbackHttpServer proxy;
+        LoopbackHttpServer configurator;
+        WriteInternetSettings(ProxyValues(proxy.Port(), override));
+        CConfiguratorCheck check(QStringLiteral("http://%1:%2/configure?u=1").arg(host).arg(configurator.Port()));
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.Requests().size(), 0);
+        QCOMPARE(configurator.Requests().size(), 1);
+        QVERIFY(!configurator.Requests().first().proxyForm);
+    }
+
+    void withoutUserProxyTheEnvironmentDecides_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("ProxyEnable 0") << ProxyValues(1).replace("dword:00000001", "dword:00000000");
+        QTest::newRow("ProxyEnable missing") << QByteArray("\"ProxyServer\"=\"127.0.0.1:1\"\n");
+        QTest::newRow("ProxyServer missing") << QByteArray("\"ProxyEnable\"=dword:00000001\n");
+        QTest::newRow("ProxyServer too long") << "\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\""
+                + QByteArray(1100, 'p') + "\"\n";
+        QTest::newRow("ProxyOverride too long") << ProxyValues(1, QByteArray(8200, 'o'));
+        QTest::newRow("store not readable") << QByteArray("ProxyEnable=1\n");
+        QTest::newRow("no store") << QByteArray();
+    }
+    void withoutUserProxyTheEnvironmentDecides()
+    {
+        QFETCH(QByteArray, settings);
+        if (!settings.isEmpty())
+            WriteInternetSettings(settings);
+        if (QTest::currentDataTag() == QLatin1String("store not readable"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("registry.reg: not in the registry")));
+        LoopbackHttpServer proxy;
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toUtf8());
+        CConfiguratorCheck check(ProxiedUrl);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.Requests().size(), 1);
+        QVERIFY(proxy.Requests().first().proxyForm);
+    }
+
+    void environmentBypassListIsHonoured()
+    {
+        LoopbackHttpServer proxy;
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toUtf8());
+        qputenv("no_proxy", "configurator.invalid");
+        CConfiguratorCheck check(ProxiedUrl);
+        QCOMPARE(check.Run(Marker1, Marker2), 2); // direct, and the name does not resolve
+        QCOMPARE(proxy.Requests().size(), 0);
+    }
+
+    void bypassListRules_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("bypasses");
+        QTest::newRow("exact host") << "cfg.example" << "http://cfg.example/x" << true;
+        QTest::newRow("case does not matter") << "CFG.Example" << "http://cfg.EXAMPLE/x" << true;
+        QTest::newRow("other host") << "cfg.example" << "http://other.example/x" << false;
+        QTest::newRow("suffix wildcard") << "*.corp.example" << "http://a.b.corp.example/" << true;
+        QTest::newRow("wildcard needs the dot") << "*.corp.example" << "http://corp.example/" << false;
+        QTest::newRow("prefix wildcard") << "10.*" << "http://10.1.2.3/" << true;
+        QTest::newRow("middle wildcard") << "cfg*.example" << "http://cfg-eu.example/" << true;
+        QTest::newRow("star alone") << "*" << "http://any.example/" << true;
+        QTest::newRow("second entry, blanks") << " a.example ; b.example " << "http://b.example/" << true;
+        QTest::newRow("empty entries") << ";;" << "http://b.example/" << false;
+        QTest::newRow("local name") << "<local>" << "http://intranet/" << true;
+        QTest::newRow("local skips dotted") << "<local>" << "http://cfg.example/" << false;
+        QTest::newRow("local skips IPv6") << "<local>" << "http://[::1]/" << false;
+        QTest::newRow("port matches") << "cfg.example:8080" << "http://cfg.example:8080/" << true;
+        QTest::newRow("port differs") << "cfg.example:8080" << "http://cfg.example/" << false;
+        QTest::newRow("default port") << "cfg.example:80" << "http://cfg.example/" << true;
+        QTest::newRow("scheme matches") << "https://cfg.example" << "https://cfg.example/" << true;
+        QTest::newRow("scheme differs") << "https://cfg.example" << "http://cfg.example/" << false;
+        QTest::newRow("IPv6 with port") << "[::1]:8080" << "http://[::1]:8080/" << true;
+        QTest::newRow("IPv6 without port") << "::1" << "http://[::1]/" << true;
+        QTest::newRow("empty list") << "" << "http://cfg.example/" << false;
+    }
+    void bypassListRules()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, url);
+        QFETCH(bool, bypasses);
+        QCOMPARE(ProxyBypassList(list).Bypasses(QUrl(url)), bypasses);
+    }
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+SIZER_TEST_CLASS(TestConfiguratorProxy)
+#include "TestConfiguratorProxy.moc"

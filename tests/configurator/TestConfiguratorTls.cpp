@@ -1,0 +1,123 @@
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "TestRegistry.h"
+
+#include "app/CSizerApp.h"
+#include "configurator/CConfiguratorCheck.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString Marker1 = QStringLiteral("AnyErrors = true");
+const QString Marker2 = QStringLiteral("errors");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+// https against a loopback server whose certificate comes from a CA made for the test run.
+class TestConfiguratorTls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_keys.isValid());
+        const QString dir = m_keys.path() + QLatin1Char('/');
+        QFile extensions(dir + QStringLiteral("server.ext"));
+        QVERIFY(extensions.open(QIODevice::WriteOnly));
+        extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        extensions.close();
+        const QList<QStringList> steps = {
+            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+             "-subj", "/CN=Sizer Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+             "keyUsage=critical,keyCertSign,cRLSign", "-keyout", dir + "ca.key", "-out", dir + "ca.pem"},
+            {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=127.0.0.1",
+             "-keyout", dir + "server.key", "-out", dir + "server.csr"},
+            {"x509", "-req", "-in", dir + "server.csr", "-CA", dir + "ca.pem", "-CAkey", dir + "ca.key",
+             "-CAcreateserial", "-days", "2", "-extfile", dir + "server.ext", "-out", dir + "server.pem"},
+        };
+        for (const QStringList& arguments : steps) {
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"), arguments);
+            QVERIFY2(openssl.waitForFinished(30000), "openssl (scripts/packages.txt) did not run");
+            QVERIFY2(openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0,
+                     openssl.readAllStandardError().constData());
+        }
+        m_ca = QSslCertificate(ReadFile(dir + "ca.pem"));
+        m_certificate = QSslCertificate(ReadFile(dir + "server.pem"));
+        m_key = QSslKey(ReadFile(dir + "server.key"), QSsl::Ec);
+        QVERIFY(!m_ca.isNull() && !m_certificate.isNull() && !m_key.isNull());
+        m_defaultConfiguration = QSslConfiguration::defaultConfiguration();
+    }
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+    }
+    void cleanup()
+    {
+        QSslConfiguration::setDefaultConfiguration(m_defaultConfiguration);
+        m_home.reset();
+    }
+
+    void trustedCertificateIsAccepted()
+    {
+        QSslConfiguration trusting = m_defaultConfiguration;
+        trusting.addCaCertificate(m_ca);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        LoopbackHttpServer server;
+        server.EnableTls(m_certificate, m_key);
+        server.SetAnswer({LoopbackHttpServer::Answer::Kind::Respond, 200, "AnyErrors = true Errors[1] = \"Over TLS\"",
+                          0, {}});
+        CConfiguratorCheck check(server.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.m_strService, QStringLiteral("HTTPS"));
+        QCOMPARE(check.Run(Marker1, Marker2), 0);
+        QCOMPARE(check.m_strErrorText, QStringLiteral("Over TLS"));
+        QCOMPARE(server.Requests().size(), 1);
+        QCOMPARE(server.Requests().first().target, QByteArray("/configure?u=1"));
+    }
+
+    void untrustedCertificateIsUnreachable()
+    {
+        LoopbackHttpServer server;
+        server.EnableTls(m_certificate, m_key);
+        CConfiguratorCheck check(server.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(server.ConnectionCount(), 1);
+        QCOMPARE(server.Requests().size(), 0); // nothing was sent over the unverified channel
+    }
+
+    void plainServerOnHttpsIsUnreachable()
+    {
+        // A plain server waits for a request line that never comes; the time-out ends the check.
+        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
+        LoopbackHttpServer server;
+        CConfiguratorCheck check(QStringLiteral("https://127.0.0.1:%1/configure").arg(server.Port()));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(server.Requests().size(), 0);
+    }
+
+private:
+    QTemporaryDir m_keys;
+    QSslCertificate m_ca;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QSslConfiguration m_defaultConfiguration;
+    std::unique_ptr<TestHome> m_home;
+};
+
+SIZER_TEST_CLASS(TestConfiguratorTls)
+#include "TestConfiguratorTls.moc"

@@ -19,6 +19,10 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);
     m_browser->setSearchPaths({QStringLiteral(":/help")});
+    // The text browser ignores <link> style sheets, so the topics' one is set for every page.
+    QFile css(QStringLiteral(":/help/help.css"));
+    if (css.open(QIODevice::ReadOnly))
+        m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto* contents = buttons->addButton(tr("&Contents"), QDialogButtonBox::ActionRole);
     connect(contents, &QPushButton::clicked, this, &HelpWindow::ShowContents);

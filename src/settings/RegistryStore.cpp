@@ -207,6 +207,9 @@ qint32 RegistryStore::Parse(const QByteArray& bytes)
     else
         text = QString::fromUtf8(bytes);
 
+    // Broken UTF-16 pairs become replacement characters now, as they would when written, so a
+    // key read twice is the same key.
+    text = QString::fromUtf8(text.toUtf8());
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))

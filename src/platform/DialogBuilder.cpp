@@ -241,6 +241,17 @@ QWidget* DialogBuilder::Make(const ControlTemplate& control, QWidget* previous)
     } else if (control.kind == ControlKind::Radio && (control.style & ControlStyle::Wrap)) {
         // Wrapped radio texts start at the top of their rectangle.
         placed.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Static && rect.height() < 2 * widget->fontMetrics().lineSpacing()) {
+        // A one-line label grows to its text rather than clipping it, as a
+        // font wider than the one the table was made for needs more room.
+        auto* label = static_cast<QLabel*>(widget);
+        label->setWordWrap(false);
+        const int width = std::max(rect.width(), label->sizeHint().width());
+        placed.setHeight(std::max(rect.height(), label->sizeHint().height()));
+        if (control.style & ControlStyle::RightAlign)
+            placed.setLeft(rect.left() + rect.width() - width);
+        else
+            placed.setWidth(width);
     } else if (control.kind == ControlKind::EtchedLine) {
         placed.setHeight(std::max(rect.height(), 2));
     }

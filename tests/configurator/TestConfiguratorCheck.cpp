@@ -7,12 +7,22 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
 Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
 
 namespace {
+
+class PaintCounter : public QWidget {
+public:
+    int m_paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++m_paints; }
+};
 
 const QString Marker1 = QStringLiteral("AnyErrors = true");
 const QString Marker2 = QStringLiteral("errors");
@@ -276,6 +286,24 @@ private slots:
         });
         QTRY_COMPARE(result, 0);
         QCOMPARE(text, QStringLiteral("No"));
+    }
+
+    void windowsStayPaintedWhileRunWaits()
+    {
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoopbackHttpServer server;
+        Answer slow = Respond(200, "fine");
+        slow.delayMs = 300;
+        server.SetAnswer(slow);
+        int paintsDuringRun = -1;
+        QTimer::singleShot(50, &window, [&] { window.update(); });
+        QTimer::singleShot(250, &window, [&] { paintsDuringRun = window.m_paints; });
+        const int paintsBefore = window.m_paints;
+        CConfiguratorCheck check(server.BaseUrl() + Query);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QVERIFY(paintsDuringRun > paintsBefore);
     }
 
     void timeoutComesFromTheProfile()

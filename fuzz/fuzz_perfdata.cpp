@@ -1,24 +1,62 @@
 // Feeds arbitrary bytes through the performance data reading: the start-up
-// scan and the computation's row split, both over the real line reader.
+// scan, the computation's row split and its selection rules, and a whole
+// computation with the configurator checks off, all over the real line reader.
+#include "platform/ProgressService.h"
 #include "sizing/CFieldTokenizer.h"
+#include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
+#include "sizing/SolutionComputation.h"
 
-#include <QTemporaryFile>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+namespace {
+
+class NoProgress : public ProgressService {
+public:
+    void Start() override {}
+    void SetProgress(int) override {}
+    void Finish() override {}
+};
+
+// Sizing answers taken from the input's first bytes, so that every rule gets its turn.
+void SetAnswers(CSizingInputs& inputs, const uint8_t* data, size_t size)
+{
+    uint8_t head[8] = {};
+    std::memcpy(head, data, std::min(size, sizeof head));
+    int users = 0;
+    std::memcpy(&users, head, sizeof users);
+    inputs.SetDominoUsers(users);
+    inputs.SetTotalStorage(double(head[4]) * 10.0);
+    static const int raidLevels[] = {0, 1, 5, 3};
+    inputs.SetRaidLevel(raidLevels[head[5] % 4]);
+    inputs.SetAvailability(head[6] % 3);
+    inputs.SetFormFactor(head[7] % 2 ? QStringLiteral("Tower") : QStringLiteral("22U"));
+    inputs.SetMemoryMB(int(head[5]) * 100 - 1000);
+}
+
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryFile file;
-    if (!file.isOpen() && !file.open())
+    // The computation finds the file by its name in the data directory.
+    static QTemporaryDir dir;
+    const QString dataDir = dir.path() + QLatin1Char('/');
+    QFile file(dataDir + QStringLiteral("PerfData.txt"));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    file.resize(0);
-    file.seek(0);
     file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.flush();
+    file.close();
 
-    PerfDataFile::ScanMaxServerUsers(file.fileName());
+    const int maxServerUsers = PerfDataFile::ScanMaxServerUsers(file.fileName()).value_or(0);
+    CSizingInputs inputs(0, 0.0);
+    SetAnswers(inputs, data, size);
+    const int singleServerLimit = ScaleByRaid(maxServerUsers, inputs.m_nRaidLevel);
 
     PerfDataFile perf;
     if (!perf.Open(file.fileName()))
@@ -28,10 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QStringList fields = PerfDataFile::SplitRow(line);
         if (fields.size() > PerfDataFile::FieldCount)
             __builtin_trap();
+        if (const std::optional<CSolution> candidate = CandidateOfRow(fields, inputs, singleServerLimit);
+            candidate && candidate->m_nNumServers < 1)
+            __builtin_trap();
         // Switching delimiters mid-line, as the answer scan and report do.
         CFieldTokenizer tokenizer(line, QStringLiteral("@@"));
         for (int i = 0; i < 4 && tokenizer.HasMoreFields(); ++i)
             tokenizer.GetNextField(i % 2 ? QStringLiteral("\"") : QStringLiteral("Errors[1]"));
     }
+    perf.Close();
+
+    // The whole computation, checks off: it must end with at most ten solutions.
+    int configuratorCheck = 0;
+    NoProgress progress;
+    ComputeSolutions(inputs, dataDir, maxServerUsers, configuratorCheck, progress);
+    if (inputs.m_solutions.m_nCount > MaxSolutions)
+        __builtin_trap();
     return 0;
 }

@@ -1,5 +1,13 @@
 #include "sizing/CSolutionListPage.h"
 
+#include "app/CWizardDlg.h"
+#include "app/Session.h"
+#include "platform/DataFiles.h"
+#include "sizing/CSizerProgressDlg.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+#include "sizing/SolutionComputation.h"
+
 #include <QListWidget>
 #include <QPushButton>
 
@@ -35,7 +43,48 @@ void CSolutionListPage::OnInitDialog()
     m_btnView = ControlAs<QPushButton>(4);
 }
 
-void CSolutionListPage::FillSolutionList(int /*bChanged*/)
+void CSolutionListPage::FillSolutionList(int bChanged)
 {
-    // The computation and the list lines belong to the sizing engine.
+    if (!bChanged)
+        return;
+    if (ComputeSolutions() == 1) {
+        m_solutionList->clear();
+        g_nCheckedSolutions = 0;
+        CSolutionArray& solutions = g_pSizingInputs->m_solutions;
+        const int count = solutions.m_nCount;
+        for (int i = 0; i < count; ++i) {
+            const CSolution& s = solutions.ElementAt(i);
+            // One pass, so that a "%" in a model name stays as it is.
+            auto* line = new QListWidgetItem(QStringLiteral("%1x%2 %3X%4").arg(QString::number(s.m_nNumServers),
+                                                                              s.m_strModel,
+                                                                              QString::number(s.m_nNumCPUs),
+                                                                              s.m_strProcessor));
+            line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+            line->setCheckState(Qt::Unchecked);
+            m_solutionList->addItem(line);
+        }
+        DisableReportButtons();
+    }
+    g_pSizingInputs->m_bChanged = 0;
+}
+
+int CSolutionListPage::ComputeSolutions()
+{
+    CSizerProgressDlg progress;
+    const ComputationHooks hooks{
+        [this] { m_solutionList->clear(); },
+        [this] { DisableReportButtons(); },
+        [this] {
+            if (CWizardDlg* frame = Frame())
+                frame->reject();
+        },
+    };
+    return ::ComputeSolutions(*g_pSizingInputs, DataFiles::DataDirectory(), g_nMaxServerUsers, g_bConfiguratorCheck,
+                              progress, hooks);
+}
+
+void CSolutionListPage::DisableReportButtons()
+{
+    for (QPushButton* button : {m_btnMail, m_btnView, m_btnSave, m_btnGenerate})
+        button->setEnabled(false);
 }

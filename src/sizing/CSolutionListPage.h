@@ -16,9 +16,15 @@ public:
     // Called by the frame on every arrival at this page with the changed flag
     // of the sizing inputs: recomputes and refills the list when it is set.
     void FillSolutionList(int bChanged);
+    // Proposes the solutions into the sizing inputs, showing "Sizer Progress"
+    // meanwhile; 1 when at least one was found.
+    int ComputeSolutions();
 
 protected:
     void OnInitDialog() override;
+
+private:
+    void DisableReportButtons();
 
 public:
     QListWidget* m_solutionList = nullptr;

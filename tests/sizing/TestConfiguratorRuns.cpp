@@ -1,0 +1,360 @@
+#include "LoopbackHttpServer.h"
+#include "TestHome.h"
+#include "TestRegistry.h"
+#include "app/CSizerApp.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProcessExit.h"
+#include "platform/ProgressService.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SolutionComputation.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString ConnectionWarning = QStringLiteral(
+    "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
+    "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
+const QString NoConfiguration =
+    QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
+
+class NoProgress : public ProgressService {
+public:
+    void Start() override {}
+    void SetProgress(int) override {}
+    void Finish() override {}
+};
+
+// Answers every box with the next answer and records what was shown and how
+// many solutions the computation had appended at that moment.
+class RecordingMessageBoxes : public MessageBoxService {
+public:
+    RecordingMessageBoxes(const CSizingInputs& inputs, MessageResult answer)
+        : m_inputs(inputs)
+        , m_answer(answer)
+    {
+        SetMessageBoxService(this);
+    }
+    ~RecordingMessageBoxes() override { SetMessageBoxService(nullptr); }
+    MessageResult Show(const QString& text, MessageButtons buttons) override
+    {
+        shown << QStringLiteral("%1 after %2").arg(text).arg(m_inputs.m_solutions.m_nCount);
+        return buttons == MessageButtons::OkCancel ? m_answer : MessageResult::Ok;
+    }
+    QStringList shown;
+
+private:
+    const CSizingInputs& m_inputs;
+    MessageResult m_answer;
+};
+
+struct ProcessEnded {
+    int code;
+};
+
+// One usable row per behaviour letter, systems S1, S2, ...
+QByteArray Rows(int count)
+{
+    QByteArray rows;
+    for (int i = 1; i <= count; ++i)
+        rows += QStringLiteral("1000,M%1,P,2,0,2,S%1|R%1\n").arg(i).toUtf8();
+    return rows;
+}
+
+int RowOf(const LoopbackHttpServer::Request& request)
+{
+    return QUrlQuery(request.Url()).queryItemValue(QStringLiteral("System")).mid(1).toInt();
+}
+
+struct RunOutcome {
+    QStringList systems;
+    QStringList messages;
+    int check;
+    QList<int> requestedRows;
+};
+
+}
+
+class TestConfiguratorRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void overlapGivesTheSequentialOutcome_data();
+    void overlapGivesTheSequentialOutcome();
+    void checksStartInRowOrderAndOverlap();
+    void unreachableWithOkLeavesLaterComputationsUnchecked();
+    void cancelClosesTheWizardAndEndsWithCodeZero();
+    void cancelEndsARealProcessWithCodeZero();
+
+private:
+    // Serves "a" accept, "r" reject, "u" unreachable for row k by letter k of behaviour.
+    void Serve(const QString& behaviour);
+    RunOutcome Run(const QString& behaviour, int maxChecksInFlight, MessageResult answer = MessageResult::Ok);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+void TestConfiguratorRuns::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_server = std::make_unique<LoopbackHttpServer>();
+    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                              m_server->BaseUrl() + QStringLiteral("/configure?"));
+}
+
+void TestConfiguratorRuns::cleanup()
+{
+    SetEndProcessHandler(nullptr);
+    m_server.reset();
+    m_home.reset();
+}
+
+void TestConfiguratorRuns::Serve(const QString& behaviour)
+{
+    const int count = int(behaviour.size());
+    m_server->SetRule([behaviour, count](const LoopbackHttpServer::Request& request) {
+        const int row = RowOf(request);
+        LoopbackHttpServer::Answer answer;
+        // Later rows answer sooner, so results arrive out of row order.
+        answer.delayMs = 5 + 15 * (count - row);
+        const QChar kind = row >= 1 && row <= count ? behaviour.at(row - 1) : QLatin1Char('a');
+        if (kind == QLatin1Char('r'))
+            answer.body = QStringLiteral("<p>AnyErrors = true</p> Errors[1] = \"Error of row %1\"").arg(row).toUtf8();
+        else if (kind == QLatin1Char('u'))
+            answer.status = 500;
+        else
+            answer.body = "<p>Configuration complete</p>";
+        return answer;
+    });
+}
+
+RunOutcome TestConfiguratorRuns::Run(const QString& behaviour, int maxChecksInFlight, MessageResult answer)
+{
+    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture");
+    file.write(Rows(int(behaviour.size())));
+    file.close();
+    Serve(behaviour);
+
+    CSizingInputs inputs(500, 0.0);
+    RecordingMessageBoxes boxes(inputs, answer);
+    int check = 1;
+    NoProgress progress;
+    const qsizetype before = m_server->Requests().size();
+    ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, {}, maxChecksInFlight);
+
+    RunOutcome outcome;
+    for (int i = 0; i < inputs.m_solutions.m_nCount; ++i)
+        outcome.systems << inputs.m_solutions.m_pData[i].m_strSystem;
+    outcome.messages = boxes.shown;
+    outcome.check = check;
+    const QList<LoopbackHttpServer::Request> requests = m_server->Requests();
+    for (qsizetype i = before; i < requests.size(); ++i)
+        outcome.requestedRows << RowOf(requests.at(i));
+    return outcome;
+}
+
+void TestConfiguratorRuns::overlapGivesTheSequentialOutcome_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QStringList>("systems");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("lastRequestedRow"); // no request beyond it, overlapped or not
+
+    const QString warning = ConnectionWarning + QStringLiteral(" after %1");
+    QTest::newRow("all accepted") << "aaaaa" << QStringList{"S1", "S2", "S3", "S4", "S5"} << QStringList{} << 5;
+    QTest::newRow("all rejected: message ends with the last error text")
+        << "rrrrr" << QStringList{} << QStringList{NoConfiguration + "Error of row 5 after 0"} << 5;
+    QTest::newRow("rejections dropped in between")
+        << "araar" << QStringList{"S1", "S3", "S4"} << QStringList{} << 5;
+    QTest::newRow("last rejection is not the last row")
+        << "rrra" << QStringList{"S4"} << QStringList{} << 4;
+    QTest::newRow("unreachable at the first row")
+        << "uaaaaa" << QStringList{"S1", "S2", "S3", "S4", "S5", "S6"} << QStringList{warning.arg(0)} << 4;
+    QTest::newRow("unreachable at row 3 after a rejection")
+        << "araurrr" << QStringList{"S1", "S3", "S4", "S5", "S6", "S7"} << QStringList{warning.arg(2)} << 7;
+    QTest::newRow("rejections ahead of an unreachable row are not used")
+        << "ruarr" << QStringList{"S2", "S3", "S4", "S5"} << QStringList{warning.arg(0)} << 5;
+    QTest::newRow("twelve accepted rows: ten solutions, ten requests")
+        << "aaaaaaaaaaaa" << QStringList{"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10"}
+        << QStringList{} << 10;
+    QTest::newRow("rejections among twelve")
+        << "aarraaaaaaaa" << QStringList{"S1", "S2", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12"}
+        << QStringList{} << 12;
+}
+
+void TestConfiguratorRuns::overlapGivesTheSequentialOutcome()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QStringList, systems);
+    QFETCH(QStringList, messages);
+    QFETCH(int, lastRequestedRow);
+
+    const RunOutcome sequential = Run(behaviour, 1);
+    const RunOutcome overlapped = Run(behaviour, MaxChecksInFlight);
+
+    QCOMPARE(sequential.systems, systems);
+    QCOMPARE(sequential.messages, messages);
+    QCOMPARE(overlapped.systems, sequential.systems);
+    QCOMPARE(overlapped.messages, sequential.messages);
+    QCOMPARE(overlapped.check, sequential.check);
+    QCOMPARE(overlapped.check, behaviour.contains(QLatin1Char('u')) ? 0 : 1);
+
+    // One after another, every row up to the decisive one is asked exactly once.
+    const qsizetype unreachable = behaviour.indexOf(QLatin1Char('u'));
+    const int sequentialLast = unreachable >= 0 ? int(unreachable) + 1 : std::min<int>(lastRequestedRow, 12);
+    QList<int> expectedSequential;
+    for (int row = 1; row <= sequentialLast; ++row)
+        expectedSequential << row;
+    QCOMPARE(sequential.requestedRows, expectedSequential);
+    // Overlapped: the same rows and at most the next few, each once, never beyond the limit.
+    QList<int> rows = overlapped.requestedRows;
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows.mid(0, expectedSequential.size()), expectedSequential);
+    QVERIFY(std::adjacent_find(rows.begin(), rows.end()) == rows.end());
+    QVERIFY(rows.last() <= lastRequestedRow);
+}
+
+void TestConfiguratorRuns::checksStartInRowOrderAndOverlap()
+{
+    // Every answer takes 300 ms: the first four rows are asked before any answer is back.
+    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Rows(6));
+    file.close();
+    CSizingInputs inputs(500, 0.0);
+    QMap<int, int> solutionsWhenAsked;
+    m_server->SetRule([&](const LoopbackHttpServer::Request& request) {
+        solutionsWhenAsked.insert(RowOf(request), inputs.m_solutions.m_nCount);
+        LoopbackHttpServer::Answer answer;
+        answer.delayMs = 300;
+        answer.body = "ok";
+        return answer;
+    });
+
+    int check = 1;
+    NoProgress progress;
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(inputs.m_solutions.m_nCount, 6);
+    QCOMPARE(solutionsWhenAsked.keys(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    for (int row = 1; row <= 4; ++row)
+        QCOMPARE(solutionsWhenAsked.value(row), 0);
+    QVERIFY(solutionsWhenAsked.value(5) >= 1);
+    QVERIFY(solutionsWhenAsked.value(6) >= 1);
+}
+
+void TestConfiguratorRuns::unreachableWithOkLeavesLaterComputationsUnchecked()
+{
+    const RunOutcome first = Run(QStringLiteral("urrr"), MaxChecksInFlight);
+    QCOMPARE(first.systems, (QStringList{"S1", "S2", "S3", "S4"}));
+    QCOMPARE(first.messages, QStringList{ConnectionWarning + QStringLiteral(" after 0")});
+    QCOMPARE(first.check, 0);
+
+    // The switch stays off for the run: no request and no warning any more.
+    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Rows(3));
+    file.close();
+    const qsizetype requests = m_server->Requests().size();
+    CSizingInputs inputs(500, 0.0);
+    RecordingMessageBoxes boxes(inputs, MessageResult::Ok);
+    int check = first.check;
+    NoProgress progress;
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(inputs.m_solutions.m_nCount, 3);
+    QVERIFY(boxes.shown.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(m_server->Requests().size(), requests);
+}
+
+void TestConfiguratorRuns::cancelClosesTheWizardAndEndsWithCodeZero()
+{
+    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Rows(6));
+    file.close();
+    Serve(QStringLiteral("auaaaa"));
+    SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
+
+    CSizingInputs inputs(500, 0.0);
+    RecordingMessageBoxes boxes(inputs, MessageResult::Cancel);
+    int check = 1;
+    NoProgress progress;
+    QStringList events;
+    const ComputationHooks hooks{[&] { events << QStringLiteral("empty list"); }, {},
+                                 [&] { events << QStringLiteral("close wizard after ") + boxes.shown.join(','); }};
+    int exitCode = -1;
+    try {
+        ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks);
+    } catch (const ProcessEnded& ended) {
+        exitCode = ended.code;
+    }
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(events, QStringList{QStringLiteral("close wizard after ") + ConnectionWarning + " after 1"});
+    QCOMPARE(check, 0);
+}
+
+void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
+{
+    if (qEnvironmentVariableIsSet("SIZER_CANCEL_CHILD")) {
+        // The child: the real process end, message boxes answered as in an unattended run.
+        class Answering : public MessageBoxService {
+        public:
+            MessageResult Show(const QString& text, MessageButtons buttons) override
+            {
+                std::fprintf(stderr, "message: %s\n", qPrintable(text));
+                return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::Ok;
+            }
+        } answering;
+        SetMessageBoxService(&answering);
+        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                                  qEnvironmentVariable("SIZER_CHILD_URL"));
+        CSizingInputs inputs(500, 0.0);
+        int check = 1;
+        NoProgress progress;
+        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, progress);
+        std::printf("computation returned\n");
+        std::exit(3);
+    }
+
+    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Rows(3));
+    file.close();
+    Serve(QStringLiteral("uaa"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SIZER_CANCEL_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("SIZER_CHILD_URL"), m_server->BaseUrl() + QStringLiteral("/configure?"));
+    env.insert(QStringLiteral("SIZER_CHILD_DATA"), m_home->WorkDir() + QLatin1Char('/'));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("TestConfiguratorRuns"), QStringLiteral("cancelEndsARealProcessWithCodeZero")});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("message: ") + ConnectionWarning), qPrintable(err));
+    QVERIFY2(!out.contains(QStringLiteral("computation returned")), qPrintable(out));
+    QList<int> rows;
+    for (const LoopbackHttpServer::Request& request : m_server->Requests())
+        rows << RowOf(request);
+    QVERIFY(rows.contains(1));
+}
+
+SIZER_TEST_CLASS(TestConfiguratorRuns)
+#include "TestConfiguratorRuns.moc"

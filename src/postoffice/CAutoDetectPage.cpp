@@ -61,8 +61,14 @@ void CAutoDetectPage::OnInitDialog()
 
 void CAutoDetectPage::ResetSelection()
 {
-    if (m_selectedList->count() > 0)
+    if (m_selectedList->count() > 0) {
         OnRemoveAll();
+        return;
+    }
+    // Nothing is selected, so the totals that the offline page left behind
+    // must not count towards the post offices selected from now on.
+    *g_pTotals = CPostOfficeTotals();
+    UpdateTotalsDisplay();
 }
 
 int CAutoDetectPage::HasSelection() const

@@ -16,7 +16,8 @@ public:
 
     static DialogTemplate Layout();
 
-    // Moves every selected post office back to the available list, as "<<" does.
+    // Moves every selected post office back to the available list, as "<<" does;
+    // either way the totals are those of the (now empty) selection.
     void ResetSelection();
     // 1 when at least one post office is selected.
     int HasSelection() const;

@@ -7,6 +7,7 @@
 #include "app/CWizardPage.h"
 #include "app/Session.h"
 #include "app/WizardShell.h"
+#include "pages/CInterviewMethodPage.h"
 #include "pages/COfflineInterviewPage.h"
 #include "platform/HelpService.h"
 #include "postoffice/CAutoDetectPage.h"
@@ -213,11 +214,15 @@ void TestWizardFrame::offlineThenAutoDetectSkipsTheOfflinePage()
     m_wizard->ChooseMethod(true);
     QCOMPARE(m_wizard->Current(), 2);
     QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
-    // The offline totals were taken back: the selection page starts from nothing.
-    QCOMPARE(g_pTotals->m_nUsers, 150);
+    // The offline totals were taken back: the selection page starts from
+    // nothing, so only the selected post office counts.
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    QCOMPARE(g_pTotals->m_fStorageMB, 0.0f);
+    QCOMPARE(g_pTotals->m_nPostOffices, 0);
     SelectPostOffice(*m_wizard, 40, 10.0f);
     QVERIFY(m_wizard->Next());
     QCOMPARE(m_wizard->Current(), 4);
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 40);
     QVERIFY(m_wizard->Back());
     QCOMPARE(m_wizard->Current(), 2);
     QVERIFY(m_wizard->Back());
@@ -293,7 +298,13 @@ void TestWizardFrame::keyboardDrivesTheFrame()
     QVERIFY(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_Return);
     QCOMPARE(m_wizard->Current(), 1);
-    m_wizard->ChooseMethod(false);
+    // The arrow keys choose the method.
+    auto* autoDetect = frame->Page(1)->ControlAs<QRadioButton>(CInterviewMethodPage::AutoDetectId);
+    autoDetect->setFocus();
+    QTest::keyClick(autoDetect, Qt::Key_Down);
+    QCOMPARE(g_bAutoDetect, 0);
+    QVERIFY(frame->Page(1)->ControlAs<QRadioButton>(CInterviewMethodPage::OfflineId)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(m_wizard->Current(), 3);
     // Enter does nothing while Next is disabled.
     auto* users = frame->Page(3)->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId);

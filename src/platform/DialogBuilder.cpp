@@ -3,16 +3,20 @@
 #include "platform/UpDownControl.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -47,6 +51,52 @@ QString WrapText(const QString& text, const QFontMetrics& metrics, int width)
     if (!line.isEmpty())
         lines << line;
     return lines.join(QLatin1Char('\n'));
+}
+
+// Puts the indicator of a radio whose text wraps level with its first line,
+// so the text reads from the top of the button.
+class TopAlignedRadioStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_RadioButtonIndicator && option) {
+            const int line = option->fontMetrics.lineSpacing();
+            rect.moveTop(option->rect.top() + std::max(0, (line - rect.height()) / 2));
+        }
+        return rect;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_RadioButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton part = *button;
+        part.rect = subElementRect(SE_RadioButtonIndicator, button, widget);
+        drawPrimitive(PE_IndicatorRadioButton, &part, painter, widget);
+        part.rect = subElementRect(SE_RadioButtonContents, button, widget);
+        drawControl(CE_RadioButtonLabel, &part, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = subElementRect(SE_RadioButtonFocusRect, button, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+QStyle* TopAlignedRadio()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TopAlignedRadioStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
 }
 
 bool IsLabelled(ControlKind kind)
@@ -179,6 +229,7 @@ QWidget* DialogBuilder::Make(const ControlTemplate& control, QWidget* previous)
             const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
                 + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
             text = WrapText(text, radio->fontMetrics(), rect.width() - indicator - 4);
+            radio->setStyle(TopAlignedRadio());
         }
         radio->setText(text);
         widget = radio;

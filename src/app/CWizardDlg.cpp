@@ -29,7 +29,8 @@ DialogTemplate FrameLayout()
             QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
             {
                 {K::Picture, 1013, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
-                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png")},
+                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png"), ControlStyle::None,
+                 QStringLiteral("Orvane")},
                 {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
                 {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},
                 {K::EtchedLine, 1009, 69, 173, 299, 1, {}},

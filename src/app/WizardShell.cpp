@@ -49,6 +49,8 @@ void WizardShell::CreateWizard()
 void WizardShell::RunWizard()
 {
     CreateWizard();
+    // Modal to nothing but itself, so the help window stays usable beside it.
+    m_pFrame->setWindowModality(Qt::WindowModal);
     m_pFrame->exec();
     DestroyWizard();
 }

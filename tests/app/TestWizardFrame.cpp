@@ -90,6 +90,7 @@ private slots:
     void keyboardDrivesTheFrame();
     void tabMovesThroughFieldsAndButtons();
     void closeEndsTheModalRun();
+    void nextOnTheLastPageEndsTheRun();
     void everyControlIsNamedAndEveryButtonHasAMnemonic();
 
 private:
@@ -350,20 +351,39 @@ void TestWizardFrame::closeEndsTheModalRun()
     WizardShell shell;
     theApp.SetShell(&shell);
     QStringList seen;
+    int modality = -1;
     QTimer::singleShot(0, [&] {
         CWizardDlg* frame = shell.Frame();
         seen << QString::number(shell.CurrentPageIndex());
+        modality = int(frame->windowModality());
         QTest::mouseClick(frame->NextButton(), Qt::LeftButton);
         seen << QString::number(shell.CurrentPageIndex());
         QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
     });
     QCOMPARE(theApp.InitInstance(), false);
     QCOMPARE(seen, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    // The help window beside the wizard is not blocked by its modal run.
+    QCOMPARE(modality, int(Qt::WindowModal));
     QVERIFY(!shell.Frame());
     QCOMPARE(shell.CurrentPageIndex(), -1);
     QVERIFY(!g_pAutoDetectPage);
     theApp.ExitInstance();
     theApp.SetShell(nullptr);
+}
+
+void TestWizardFrame::nextOnTheLastPageEndsTheRun()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    m_wizard->OfflineToDomino(1, 100, 10);
+    while (NextWithoutComputation(*m_wizard)) {
+    }
+    QCOMPARE(m_wizard->Current(), 8);
+    frame->EnableNext(1);
+    QVERIFY(m_wizard->Next());
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(frame->result(), int(QDialog::Accepted));
+    for (int i = 0; i < frame->PageCount(); ++i)
+        QVERIFY(frame->Page(i)->parent() == nullptr);
 }
 
 void TestWizardFrame::everyControlIsNamedAndEveryButtonHasAMnemonic()

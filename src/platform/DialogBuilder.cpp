@@ -158,6 +158,8 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
         }
         if (!control.accessibleName.isEmpty())
             widget->setAccessibleName(control.accessibleName);
+        else if (control.kind == ControlKind::UpDown && previous)
+            widget->setAccessibleName(previous->accessibleName());
         else if (IsLabelled(control.kind) && !pendingName.isEmpty())
             widget->setAccessibleName(pendingName);
         else if (!control.text.isEmpty() && control.kind != ControlKind::Picture)

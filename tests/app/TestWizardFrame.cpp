@@ -10,6 +10,7 @@
 #include "pages/CInterviewMethodPage.h"
 #include "pages/COfflineInterviewPage.h"
 #include "platform/HelpService.h"
+#include "platform/UpDownControl.h"
 #include "postoffice/CAutoDetectPage.h"
 #include "sizing/CSizingInputs.h"
 
@@ -392,7 +393,8 @@ void TestWizardFrame::everyControlIsNamedAndEveryButtonHasAMnemonic()
     QList<QWidget*> widgets = frame->findChildren<QWidget*>();
     for (QWidget* widget : std::as_const(widgets)) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-            || qobject_cast<QListWidget*>(widget) || qobject_cast<QComboBox*>(widget);
+            || qobject_cast<QListWidget*>(widget) || qobject_cast<QComboBox*>(widget)
+            || qobject_cast<UpDownControl*>(widget);
         if (!control || widget->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));

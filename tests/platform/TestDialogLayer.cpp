@@ -221,6 +221,7 @@ void TestDialogLayer::upDownShowsItsPositionInTheBuddy()
     auto* upDown = qobject_cast<UpDownControl*>(controls.value(1002));
     auto* edit = qobject_cast<QLineEdit*>(controls.value(1001));
     QCOMPARE(upDown->Buddy(), edit);
+    QCOMPARE(upDown->accessibleName(), QStringLiteral("Count"));
     upDown->SetRange(0, 2000);
     upDown->SetPos(1500);
     QCOMPARE(edit->text(), QStringLiteral("1500"));

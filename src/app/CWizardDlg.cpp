@@ -130,9 +130,23 @@ bool CWizardDlg::ShowPage(int index)
     if (!page)
         return false;
     page->show();
+    FocusFirstField(page);
     m_pTitle->SetText(m_captions.at(index));
     m_pTitle->repaint();
     return true;
+}
+
+// Typing goes into the page's first field and Enter reaches Next, rather than a
+// frame button that kept the focus from the page before.
+void CWizardDlg::FocusFirstField(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton*>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
 }
 
 void CWizardDlg::SetPageEnabled(int index, unsigned enabled)

@@ -59,6 +59,9 @@ public slots:
 protected:
     void OnInitDialog();
 
+private:
+    void FocusFirstField(QWidget* page);
+
 public:
     QList<CWizardPage*> m_pages;
     QStringList m_captions;

@@ -90,6 +90,7 @@ private slots:
     void helpOpensTheTopicOfThePage();
     void keyboardDrivesTheFrame();
     void tabMovesThroughFieldsAndButtons();
+    void typingAndEnterWalkTheOfflineRoad();
     void closeEndsTheModalRun();
     void nextOnTheLastPageEndsTheRun();
     void everyControlIsNamedAndEveryButtonHasAMnemonic();
@@ -342,6 +343,35 @@ void TestWizardFrame::tabMovesThroughFieldsAndButtons()
     auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
     QVERIFY(button);
     QCOMPARE(button->parentWidget(), frame);
+}
+
+void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // offline interview
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), 3);
+
+    // No click needed: the focus is in the first field, even though Next was disabled.
+    CWizardPage* offline = frame->Page(3);
+    QCOMPARE(QApplication::focusWidget(), offline->Control(COfflineInterviewPage::PostOfficesId));
+    for (const char* total : {"3", "2048", "150"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(total));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The focus now rests on a frame button; Enter still goes forward after Back.
+    QVERIFY(m_wizard->Back());
+    QCOMPARE(m_wizard->Current(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), 4);
+    QVERIFY(frame->Page(4)->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 150);
 }
 
 void TestWizardFrame::closeEndsTheModalRun()

@@ -7,6 +7,8 @@
 #include "sizing/SolutionComputation.h"
 #include "support/LoopbackHttpServer.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -52,17 +54,6 @@ void BM_ConfiguratorChecks(benchmark::State& state)
             state.SkipWithError("the configurator did not accept every candidate");
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }
 

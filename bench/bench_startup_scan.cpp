@@ -2,6 +2,8 @@
 // awk -F, '$1>m{m=$1}END{print m}' on the same file, in one run.
 #include "sizing/PerfDataFile.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -53,17 +55,6 @@ void BM_Awk(benchmark::State& state)
             state.SkipWithError("awk gave a wrong maximum");
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }
 

@@ -119,16 +119,32 @@ qint32 CRegistry::Save(const RegistryStore& store) const
     return store.Save(RegistryStore::DefaultPath());
 }
 
-qint32 CRegistry::Create(quint32* disposition, const RegistryKey& parent, const QString& subkey,
-                         quint32 /*options*/, quint32 /*access*/, const void* /*securityAttributes*/)
+qint32 CRegistry::LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path)
 {
     if (m_bOpen)
         Close();
-    const QString path = SubkeyPath(parent.path, subkey);
+    path = SubkeyPath(parent.path, subkey);
+    if (path.isEmpty())
+        return ERROR_INVALID_PARAMETER;
+    const qint32 result = store.Load(RegistryStore::DefaultPath());
+    if (result != ERROR_SUCCESS)
+        return result;
+    return store.HasKey(parent.path) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+void CRegistry::TakeKey(const QString& path)
+{
+    m_hKey = RegistryKey{path};
+    m_bOpen = 1;
+    Hold(path);
+}
+
+qint32 CRegistry::Create(quint32* disposition, const RegistryKey& parent, const QString& subkey,
+                         quint32 /*options*/, quint32 /*access*/, const void* /*securityAttributes*/)
+{
+    QString path;
     RegistryStore store;
-    qint32 result = path.isEmpty() ? ERROR_INVALID_PARAMETER : store.Load(RegistryStore::DefaultPath());
-    if (result == ERROR_SUCCESS && !store.HasKey(parent.path))
-        result = ERROR_INVALID_HANDLE;
+    qint32 result = LoadParent(parent, subkey, store, path);
     bool created = false;
     if (result == ERROR_SUCCESS) {
         created = store.CreateKey(path);
@@ -138,27 +154,19 @@ qint32 CRegistry::Create(quint32* disposition, const RegistryKey& parent, const 
     Check(result);
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    m_hKey = RegistryKey{path};
-    m_bOpen = 1;
-    Hold(path);
+    TakeKey(path);
     return ERROR_SUCCESS;
 }
 
 qint32 CRegistry::Open(const RegistryKey& parent, const QString& subkey, quint32 /*options*/, quint32 /*access*/)
 {
-    if (m_bOpen)
-        Close();
-    const QString path = SubkeyPath(parent.path, subkey);
+    QString path;
     RegistryStore store;
-    qint32 result = path.isEmpty() ? ERROR_INVALID_PARAMETER : store.Load(RegistryStore::DefaultPath());
-    if (result == ERROR_SUCCESS && !store.HasKey(parent.path))
-        result = ERROR_INVALID_HANDLE;
-    else if (result == ERROR_SUCCESS && !store.HasKey(path))
+    qint32 result = LoadParent(parent, subkey, store, path);
+    if (result == ERROR_SUCCESS && !store.HasKey(path))
         result = ERROR_FILE_NOT_FOUND;
     Check(result);
-    m_hKey = RegistryKey{path};
-    m_bOpen = 1;
-    Hold(path);
+    TakeKey(path);
     return ERROR_SUCCESS;
 }
 

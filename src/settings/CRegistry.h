@@ -72,4 +72,7 @@ private:
     // Loads the store and checks that the held key is still there.
     qint32 LoadHeld(RegistryStore& store) const;
     qint32 Save(const RegistryStore& store) const;
+    // Closes any held key, then loads the store and checks the parent of the key to be held.
+    qint32 LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path);
+    void TakeKey(const QString& path);
 };

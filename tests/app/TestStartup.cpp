@@ -63,6 +63,18 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The session's vendor record and the configurator address hold the build's defaults.
+void VerifyDefaultVendorRecord()
+{
+    QVERIFY(g_pVendorInfo);
+    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
+    QCOMPARE(g_pVendorInfo->m_strVendorEMail, QStringLiteral("sales@orvane.example"));
+    QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
+    QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
+    QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
+    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://configurator.orvane.example/cgi-bin/configure?"));
+}
+
 }
 
 class TestStartup : public QObject {
@@ -74,6 +86,7 @@ private slots:
     void firstRunSeedsTheProfile();
     void laterRunWritesNothing();
     void emptyVendorNameReseedsEverything();
+    void configuratorUrlIsReadOnEveryCall();
     void missingDataFileEndsBeforeAnyWindow_data();
     void missingDataFileEndsBeforeAnyWindow();
     void missingDataFileEndsTheRealProgram();
@@ -129,13 +142,7 @@ void TestStartup::firstRunSeedsTheProfile()
     QVERIFY2(profile.contains("[Configurator]\nConfigurator URL=http://configurator.orvane.example/cgi-bin/configure?\n"),
              profile.constData());
 
-    QVERIFY(g_pVendorInfo);
-    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
-    QCOMPARE(g_pVendorInfo->m_strVendorEMail, QStringLiteral("sales@orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
-    QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
-    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://configurator.orvane.example/cgi-bin/configure?"));
+    VerifyDefaultVendorRecord();
 }
 
 void TestStartup::laterRunWritesNothing()
@@ -160,12 +167,20 @@ void TestStartup::emptyVendorNameReseedsEverything()
                                      "[Configurator]\nConfigurator URL=http://old.example.org/?\n");
     theApp.InitInstance();
 
-    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
-    QCOMPARE(g_pVendorInfo->m_strVendorEMail, QStringLiteral("sales@orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
-    QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
+    VerifyDefaultVendorRecord();
+}
+
+void TestStartup::configuratorUrlIsReadOnEveryCall()
+{
+    m_home->CopyShippedData();
+    theApp.InitInstance();
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://configurator.orvane.example/cgi-bin/configure?"));
+
+    // Edited by hand while the program runs.
+    QByteArray profile = ReadAll(m_home->ProfilePath());
+    profile.replace("http://configurator.orvane.example/cgi-bin/configure?", "http://cfg.example.org/new?");
+    WriteFile(m_home->ProfilePath(), profile);
+    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://cfg.example.org/new?"));
 }
 
 void TestStartup::missingDataFileEndsBeforeAnyWindow_data()

@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(server.Requests().size(), requests);
     }
 
-    void sendsTheRequestAsDescribed()
+    void sendsTheRequestWithItsHeaders()
     {
         LoopbackHttpServer server;
         CConfiguratorCheck check(server.BaseUrl() + Query);

@@ -22,15 +22,6 @@ QByteArray LoopbackHttpServer::Request::Header(const QByteArray& name) const
     return {};
 }
 
-bool LoopbackHttpServer::Request::HasHeader(const QByteArray& name) const
-{
-    for (const auto& header : headers) {
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QUrl LoopbackHttpServer::Request::Url() const
 {
     return QUrl::fromEncoded(target);

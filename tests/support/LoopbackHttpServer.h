@@ -30,7 +30,6 @@ public:
         bool proxyForm = false;                       // an absolute-form target, as a proxy gets it
 
         QByteArray Header(const QByteArray& name) const; // case-insensitive; empty when missing
-        bool HasHeader(const QByteArray& name) const;
         QUrl Url() const; // the target as a URL; relative for the origin form
     };
 

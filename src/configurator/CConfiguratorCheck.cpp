@@ -100,6 +100,8 @@ int CConfiguratorCheck::Run(const QString& marker1, const QString& marker2)
     });
     // Paint events still come through; clicks wait, so the wizard is not re-entered mid-check.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // A loop ended from outside leaves the request pending; its callback must not outlive this frame.
+    Abort();
     return result;
 }
 

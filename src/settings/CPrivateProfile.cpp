@@ -48,7 +48,9 @@ bool CPrivateProfile::WriteString(const QString& section, const QString& key, co
 {
     CSimpleIniA ini;
     ini.SetSpaces(false); // "Key=value", as other INI readers expect
-    Load(m_path, ini);
+    // A profile that exists but cannot be read is left alone rather than replaced by one key.
+    if (!Load(m_path, ini) && QFileInfo::exists(m_path))
+        return false;
     if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
         return false;
     std::string text;

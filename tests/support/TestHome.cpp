@@ -5,10 +5,27 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+void RestoreVariable(const char* name, const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+std::optional<QByteArray> SavedVariable(const char* name)
+{
+    return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+}
+
+}
+
 TestHome::TestHome()
     : m_oldWorkDir(QDir::currentPath())
-    , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
-    , m_oldTemp(qgetenv("TEMP"))
+    , m_oldConfig(SavedVariable("XDG_CONFIG_HOME"))
+    , m_oldTemp(SavedVariable("TEMP"))
 {
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("config"));
@@ -22,8 +39,8 @@ TestHome::TestHome()
 TestHome::~TestHome()
 {
     QDir::setCurrent(m_oldWorkDir);
-    qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    qputenv("TEMP", m_oldTemp);
+    RestoreVariable("XDG_CONFIG_HOME", m_oldConfig);
+    RestoreVariable("TEMP", m_oldTemp);
 }
 
 QString TestHome::ConfigDir() const

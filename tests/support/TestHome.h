@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A fresh home for one test case: XDG_CONFIG_HOME, TEMP and the working
 // directory point into a temporary directory, and are put back afterwards.
 class TestHome {
@@ -26,6 +28,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_oldWorkDir;
-    QByteArray m_oldConfig;
-    QByteArray m_oldTemp;
+    std::optional<QByteArray> m_oldConfig;
+    std::optional<QByteArray> m_oldTemp;
 };

@@ -59,6 +59,8 @@ void CDiskStoragePage::OnInitDialog()
     ControlAs<QRadioButton>(ScsiId)->setChecked(true);
 
     connect(m_pDriveList, &QListWidget::itemSelectionChanged, this, &CDiskStoragePage::OnDriveSelected);
+    // Clicking the drive already chosen changes no selection but still records the answer.
+    connect(m_pDriveList, &QListWidget::itemClicked, this, &CDiskStoragePage::OnDriveSelected);
     const std::array<std::pair<int, QString>, 3> controllers{{{ScsiId, QStringLiteral("All")},
                                                               {ZorvaId, QStringLiteral("ZORVA")},
                                                               {FibreId, QStringLiteral("Fibre")}}};

@@ -274,6 +274,14 @@ void TestPreferencePages::driveCheckMarkFollowsTheChoice()
     QCOMPARE(checked(), QList<int>{4});
     QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
 
+    // Choosing the chosen drive again records it again.
+    g_pSizingInputs->m_bChanged = 0;
+    g_pSizingInputs->SetDriveSize(QString());
+    click(4);
+    QCOMPARE(checked(), QList<int>{4});
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
+    QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+
     // The space bar does not toggle the mark; the arrow keys move the choice.
     drives->setFocus();
     QTest::keyClick(drives, Qt::Key_Space);

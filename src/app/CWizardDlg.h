@@ -7,7 +7,6 @@
 
 class CGradientTitle;
 class CWizardPage;
-class QLabel;
 class QPushButton;
 
 // The program's one window: the pages in one page area under the title band,

@@ -18,7 +18,6 @@ void CWizardPage::Create(QWidget* parent)
     DialogBuilder builder(this);
     resize(builder.DialogSize(m_dialog));
     m_controls = builder.Build(m_dialog);
-    m_bCreated = true;
     OnInitDialog();
 }
 

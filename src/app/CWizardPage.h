@@ -18,7 +18,6 @@ public:
 
     // Makes the page's controls as a hidden child of parent, then runs OnInitDialog.
     void Create(QWidget* parent);
-    bool IsCreated() const { return m_bCreated; }
     // Reads and checks the fields into the members; false after the failing
     // field's message, with the focus on that field.
     bool ReadFields();
@@ -38,5 +37,4 @@ protected:
 private:
     DialogTemplate m_dialog;
     QHash<int, QWidget*> m_controls;
-    bool m_bCreated = false;
 };

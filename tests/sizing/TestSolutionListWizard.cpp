@@ -113,7 +113,7 @@ void TestSolutionListWizard::cancelOnTheWarningClosesTheWizard()
     DriveToDiskStorage(wizard);
     QCOMPARE(wizard.Current(), SolutionListPage - 1);
 
-    boxes.Expect(ConnectionWarning, MessageResult::Cancel);
+    boxes.Expect(ConnectionWarning, MessageResult::Cancel, MessageButtons::OkCancel);
     SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
     int exitCode = -1;
     try {

@@ -10,9 +10,9 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
     SetMessageBoxService(nullptr);
 }
 
-void ScriptedMessageBoxes::Expect(const QString& text, MessageResult answer)
+void ScriptedMessageBoxes::Expect(const QString& text, MessageResult answer, MessageButtons buttons)
 {
-    m_expected.append({text, answer});
+    m_expected.append({text, answer, buttons});
 }
 
 MessageResult ScriptedMessageBoxes::Show(const QString& text, MessageButtons buttons)
@@ -27,6 +27,8 @@ MessageResult ScriptedMessageBoxes::Show(const QString& text, MessageButtons but
         m_problems << QStringLiteral("message box \"%1\" came where \"%2\" was expected").arg(text, expected.text);
         return MessageResult::Ok;
     }
+    if (buttons != expected.buttons)
+        m_problems << QStringLiteral("message box \"%1\" came with other buttons than expected").arg(text);
     if (expected.answer == MessageResult::Cancel && buttons != MessageButtons::OkCancel)
         m_problems << QStringLiteral("message box \"%1\" has no Cancel button").arg(text);
     return expected.answer;

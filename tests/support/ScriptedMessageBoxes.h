@@ -5,15 +5,16 @@
 #include <QList>
 #include <QStringList>
 
-// Answers message boxes from a script of expected texts. A box that was not
-// expected, or came with another text, is a failure; so is an expected box
-// that never came. Installs itself for its lifetime.
+// Answers message boxes from a script of expected texts and buttons. A box
+// that was not expected, or came with another text or other buttons, is a
+// failure; so is an expected box that never came. Installs itself for its lifetime.
 class ScriptedMessageBoxes : public MessageBoxService {
 public:
     ScriptedMessageBoxes();
     ~ScriptedMessageBoxes() override;
 
-    void Expect(const QString& text, MessageResult answer = MessageResult::Ok);
+    void Expect(const QString& text, MessageResult answer = MessageResult::Ok,
+                MessageButtons buttons = MessageButtons::Ok);
     MessageResult Show(const QString& text, MessageButtons buttons) override;
 
     // Empty when every expected box came and nothing else did; otherwise what went wrong.
@@ -25,6 +26,7 @@ private:
     struct Expected {
         QString text;
         MessageResult answer;
+        MessageButtons buttons;
     };
     QList<Expected> m_expected;
     QStringList m_shown;

@@ -14,11 +14,6 @@ char16_t Unit(char c)
     return char16_t(static_cast<unsigned char>(c));
 }
 
-bool IsCSpace(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 template <typename View>
 int Convert(View text)
 {
@@ -53,4 +48,9 @@ int StringToInt(QStringView text)
 int StringToInt(QByteArrayView text)
 {
     return Convert(text);
+}
+
+bool IsCSpace(char16_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

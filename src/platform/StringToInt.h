@@ -8,3 +8,6 @@
 // Values beyond the int range are clamped instead of overflowing.
 int StringToInt(QStringView text);
 int StringToInt(QByteArrayView text);
+
+// The C library's white space: blank, tab, line feed, vertical tab, form feed, carriage return.
+bool IsCSpace(char16_t c);

@@ -1,14 +1,6 @@
 #include "sizing/CFieldTokenizer.h"
 
-namespace {
-
-bool IsCSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
-}
-
-}
+#include "platform/StringToInt.h"
 
 CFieldTokenizer::CFieldTokenizer(const QString& line, const QString& delimiter)
     : m_strRest(line)
@@ -39,7 +31,7 @@ QString CFieldTokenizer::GetNextField()
     } else {
         field = m_strRest.left(at);
         qsizetype next = at + m_strDelimiter.size();
-        while (next < m_strRest.size() && IsCSpace(m_strRest.at(next)))
+        while (next < m_strRest.size() && IsCSpace(m_strRest.at(next).unicode()))
             ++next;
         m_strRest.remove(0, next);
     }

@@ -1,3 +1,4 @@
+#include "EndedProcess.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
 #include "TestRegistry.h"
@@ -6,7 +7,6 @@
 #include "app/CSizerApp.h"
 #include "app/Session.h"
 #include "platform/HelpService.h"
-#include "platform/ProcessExit.h"
 #include "settings/CVendorInfo.h"
 #include "sizing/CSizingInputs.h"
 
@@ -23,10 +23,6 @@ namespace {
 
 const QString MissingFilesMessage = QStringLiteral(
     "The program is unable to locate the necessary files to run the program \t\t\tPlease reinstall the program");
-
-struct ProcessEnded {
-    int code;
-};
 
 class RecordingShell : public AppShell {
 public:
@@ -112,13 +108,11 @@ void TestStartup::init()
     m_help = RecordingHelp();
     theApp.SetShell(&m_shell);
     SetHelpService(&m_help);
-    SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
 }
 
 void TestStartup::cleanup()
 {
     VERIFY_MESSAGE_BOXES(*m_boxes);
-    SetEndProcessHandler(nullptr);
     SetHelpService(nullptr);
     theApp.SetShell(nullptr);
     ResetSession();
@@ -199,13 +193,7 @@ void TestStartup::missingDataFileEndsBeforeAnyWindow()
     m_home->CopyShippedData(present);
     m_boxes->Expect(MissingFilesMessage);
 
-    int exitCode = -1;
-    try {
-        theApp.InitInstance();
-    } catch (const ProcessEnded& ended) {
-        exitCode = ended.code;
-    }
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(ExitCodeOf([] { theApp.InitInstance(); }), 0);
     QCOMPARE(m_shell.calls, QStringList{QStringLiteral("colours")});
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QVERIFY(!g_pSizingInputs);

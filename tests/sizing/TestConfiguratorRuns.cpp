@@ -1,7 +1,9 @@
+#include "EndedProcess.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "TestRegistry.h"
 #include "app/CSizerApp.h"
+#include "platform/AnsweringMessageBoxes.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
 #include "platform/ProgressService.h"
@@ -54,10 +56,6 @@ public:
 private:
     const CSizingInputs& m_inputs;
     MessageResult m_answer;
-};
-
-struct ProcessEnded {
-    int code;
 };
 
 // One usable row per behaviour letter, systems S1, S2, ...
@@ -115,7 +113,6 @@ void TestConfiguratorRuns::init()
 
 void TestConfiguratorRuns::cleanup()
 {
-    SetEndProcessHandler(nullptr);
     m_server.reset();
     m_home.reset();
 }
@@ -286,7 +283,6 @@ void TestConfiguratorRuns::cancelClosesTheWizardAndEndsWithCodeZero()
     file.write(Rows(6));
     file.close();
     Serve(QStringLiteral("auaaaa"));
-    SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
 
     CSizingInputs inputs(500, 0.0);
     RecordingMessageBoxes boxes(inputs, MessageResult::Cancel);
@@ -295,13 +291,8 @@ void TestConfiguratorRuns::cancelClosesTheWizardAndEndsWithCodeZero()
     QStringList events;
     const ComputationHooks hooks{[&] { events << QStringLiteral("empty list"); }, {},
                                  [&] { events << QStringLiteral("close wizard after ") + boxes.shown.join(','); }};
-    int exitCode = -1;
-    try {
-        ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks);
-    } catch (const ProcessEnded& ended) {
-        exitCode = ended.code;
-    }
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(ExitCodeOf([&] { ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks); }),
+             0);
     QCOMPARE(events, QStringList{QStringLiteral("close wizard after ") + ConnectionWarning + " after 1"});
     QCOMPARE(check, 0);
 }
@@ -310,14 +301,8 @@ void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
 {
     if (qEnvironmentVariableIsSet("SIZER_CANCEL_CHILD")) {
         // The child: the real process end, message boxes answered as in an unattended run.
-        class Answering : public MessageBoxService {
-        public:
-            MessageResult Show(const QString& text, MessageButtons buttons) override
-            {
-                std::fprintf(stderr, "message: %s\n", qPrintable(text));
-                return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::Ok;
-            }
-        } answering;
+        SetEndProcessHandler(nullptr);
+        AnsweringMessageBoxes answering({QStringLiteral("cancel")});
         SetMessageBoxService(&answering);
         theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
                                   qEnvironmentVariable("SIZER_CHILD_URL"));

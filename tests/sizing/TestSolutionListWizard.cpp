@@ -1,3 +1,4 @@
+#include "EndedProcess.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestRegistry.h"
@@ -26,10 +27,6 @@ const QString ConnectionWarning = QStringLiteral(
 
 constexpr int SolutionListPage = 8;
 
-struct ProcessEnded {
-    int code;
-};
-
 void PointProfileAt(const QString& url)
 {
     theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"), url);
@@ -56,8 +53,6 @@ QStringList Lines(const CSolutionListPage* page)
 class TestSolutionListWizard : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetEndProcessHandler(nullptr); }
-
     void arrivalComputesOnceAndKeepsTheList();
     void cancelOnTheWarningClosesTheWizard();
     void cancelOnTheWarningEndsTheRealProcessWithCodeZero();
@@ -114,14 +109,7 @@ void TestSolutionListWizard::cancelOnTheWarningClosesTheWizard()
     QCOMPARE(wizard.Current(), SolutionListPage - 1);
 
     boxes.Expect(ConnectionWarning, MessageResult::Cancel, MessageButtons::OkCancel);
-    SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
-    int exitCode = -1;
-    try {
-        wizard.Wizard()->OnNext();
-    } catch (const ProcessEnded& ended) {
-        exitCode = ended.code;
-    }
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(ExitCodeOf([&] { wizard.Wizard()->OnNext(); }), 0);
     QVERIFY(!wizard.Wizard()->isVisible());
     QCOMPARE(wizard.Wizard()->result(), int(QDialog::Rejected));
     QCOMPARE(g_bConfiguratorCheck, 0);
@@ -132,6 +120,7 @@ void TestSolutionListWizard::cancelOnTheWarningEndsTheRealProcessWithCodeZero()
 {
     if (qEnvironmentVariableIsSet("SIZER_WIZARD_CANCEL_CHILD")) {
         // The child: the real wizard, boxes answered as in an unattended run, the real process end.
+        SetEndProcessHandler(nullptr);
         AnsweringMessageBoxes answering({QStringLiteral("cancel")});
         SetMessageBoxService(&answering);
         WizardFixture wizard;

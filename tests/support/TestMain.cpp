@@ -1,3 +1,4 @@
+#include "EndedProcess.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    FailOnUnexpectedEndProcess();
 
     QStringList args = QApplication::arguments();
     QString onlyClass;

@@ -1,7 +1,8 @@
 // Ten candidates checked against a loopback configurator that answers each
 // request after 200 ms: one check after another against overlapped checks,
 // in one run.
-#include "app/CSizerApp.h"
+#include "session/CSizerApp.h"
+#include "configurator/ConfiguratorChecker.h"
 #include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
@@ -49,7 +50,7 @@ void BM_ConfiguratorChecks(benchmark::State& state)
         CSizingInputs inputs(500, 0.0);
         int check = 1;
         NoProgress progress;
-        ComputeSolutions(inputs, g_dataDir, 1000, check, progress, {}, maxChecksInFlight);
+        ComputeSolutions(inputs, g_dataDir, 1000, check, ConfiguratorChecker(), progress, {}, maxChecksInFlight);
         if (inputs.m_solutions.m_nCount != Candidates || check != 1)
             state.SkipWithError("the configurator did not accept every candidate");
     }

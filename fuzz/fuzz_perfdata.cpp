@@ -2,7 +2,8 @@
 // scan, the computation's row split and its selection rules, and a whole
 // computation with the configurator checks off, all over the real line reader.
 #include "platform/ProgressService.h"
-#include "sizing/CFieldTokenizer.h"
+#include "configurator/ConfiguratorChecker.h"
+#include "platform/CFieldTokenizer.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
 #include "sizing/SolutionComputation.h"
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The whole computation, checks off: it must end with at most ten solutions.
     int configuratorCheck = 0;
     NoProgress progress;
-    ComputeSolutions(inputs, dataDir, maxServerUsers, configuratorCheck, progress);
+    ComputeSolutions(inputs, dataDir, maxServerUsers, configuratorCheck, ConfiguratorChecker(), progress);
     if (inputs.m_solutions.m_nCount > MaxSolutions)
         __builtin_trap();
     return 0;

@@ -1,6 +1,6 @@
 #include "app/CWelcomePage.h"
 
-#include "settings/CVendorInfoDlg.h"
+#include "settings/ui/CVendorInfoDlg.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CWizardPage.h"
+#include "wizard/ui/CWizardPage.h"
 
 // Wizard page 0: the title picture and the way to the vendor settings.
 class CWelcomePage : public CWizardPage {

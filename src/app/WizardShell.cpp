@@ -1,16 +1,15 @@
 #include "app/WizardShell.h"
 
 #include "app/CWelcomePage.h"
-#include "app/CWizardDlg.h"
-#include "app/Session.h"
-#include "pages/CAvailabilityPage.h"
-#include "pages/CDiskStoragePage.h"
-#include "pages/CDominoInstallPage.h"
-#include "pages/CInterviewMethodPage.h"
-#include "pages/COfflineInterviewPage.h"
-#include "pages/CServerPreferencePage.h"
-#include "postoffice/CAutoDetectPage.h"
-#include "sizing/CSolutionListPage.h"
+#include "wizard/ui/CWizardDlg.h"
+#include "interview/ui/CAvailabilityPage.h"
+#include "interview/ui/CDiskStoragePage.h"
+#include "interview/ui/CDominoInstallPage.h"
+#include "interview/ui/CInterviewMethodPage.h"
+#include "interview/ui/COfflineInterviewPage.h"
+#include "interview/ui/CServerPreferencePage.h"
+#include "postoffice/ui/CAutoDetectPage.h"
+#include "sizing/ui/CSolutionListPage.h"
 
 #include <QApplication>
 #include <QPalette>

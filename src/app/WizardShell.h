@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppShell.h"
+#include "session/AppShell.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "app/CSizerApp.h"
+#include "session/CSizerApp.h"
 #include "app/WizardShell.h"
 #include "platform/AnsweringMessageBoxes.h"
-#include "platform/HelpWindow.h"
-#include "platform/QtMessageBoxService.h"
+#include "platform/ui/HelpWindow.h"
+#include "platform/ui/QtMessageBoxService.h"
 
 #include <QApplication>
 #include <QIcon>

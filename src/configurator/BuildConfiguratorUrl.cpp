@@ -1,10 +1,10 @@
 #include "configurator/BuildConfiguratorUrl.h"
 
-#include "app/CSizerApp.h"
+#include "settings/SizerProfile.h"
 
 QString BuildConfiguratorUrl(CSolution solution)
 {
-    const QString base = theApp.GetConfiguratorUrl();
+    const QString base = SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey);
     const QString storage = QString::asprintf("%.2f", solution.m_dStorageGB);
     const QString placement =
         solution.m_nDiskPlacement == 1 ? QStringLiteral("DiskInternal") : QStringLiteral("DiskExternal");

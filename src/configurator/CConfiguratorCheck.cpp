@@ -1,9 +1,9 @@
 #include "configurator/CConfiguratorCheck.h"
 
-#include "app/CSizerApp.h"
 #include "configurator/UserProxyFactory.h"
 #include "platform/StringToInt.h"
-#include "sizing/CFieldTokenizer.h"
+#include "platform/CFieldTokenizer.h"
+#include "settings/SizerProfile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -42,7 +42,7 @@ QNetworkAccessManager* Manager()
 
 int TimeoutMilliseconds()
 {
-    int seconds = StringToInt(theApp.GetProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout")));
+    int seconds = StringToInt(SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
     if (seconds <= 0)
         seconds = CConfiguratorCheck::DefaultTimeoutSeconds;
     return qMin(seconds, INT_MAX / 1000) * 1000;
@@ -92,7 +92,7 @@ CConfiguratorCheck::~CConfiguratorCheck()
 
 int CConfiguratorCheck::Run(const QString& marker1, const QString& marker2)
 {
-    int result = 2;
+    int result = Unreachable;
     QEventLoop loop;
     Start(marker1, marker2, [&](int r) {
         result = r;
@@ -119,7 +119,7 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     m_pTimer->setSingleShot(true);
 
     if (!m_strService.startsWith(QLatin1String("HTTP"))) {
-        QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(1); });
+        QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Accepted); });
         m_pTimer->start(0);
         return;
     }
@@ -149,10 +149,10 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this, reply] {
         m_answer += reply->readAll();
         if (m_answer.size() > MaxAnswerBytes)
-            Finish(2);
+            Finish(Unreachable);
     });
     QObject::connect(reply, &QNetworkReply::finished, m_pContext.get(), [this] { OnFinished(); });
-    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(2); });
+    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
     m_pTimer->start(TimeoutMilliseconds());
 }
 
@@ -160,12 +160,12 @@ void CConfiguratorCheck::OnFinished()
 {
     m_dwStatusCode = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
     if (m_dwStatusCode != 200 || m_pReply->error() != QNetworkReply::NoError) {
-        Finish(2);
+        Finish(Unreachable);
         return;
     }
     m_answer += m_pReply->readAll();
     if (m_answer.size() > MaxAnswerBytes) {
-        Finish(2);
+        Finish(Unreachable);
         return;
     }
     Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
@@ -176,9 +176,9 @@ int CConfiguratorCheck::ScanAnswer(const QByteArray& answer, const QString& mark
     const QString text = QString::fromUtf8(answer);
     if (HoldsMarker(text, marker1) || HoldsMarker(text, marker2)) {
         ExtractErrorText(text);
-        return 0;
+        return Rejected;
     }
-    return 1;
+    return Accepted;
 }
 
 void CConfiguratorCheck::ExtractErrorText(const QString& answer)

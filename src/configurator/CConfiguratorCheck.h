@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sizing/CandidateCheck.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -11,14 +13,14 @@ class QNetworkReply;
 class QObject;
 class QTimer;
 
-// Sends one configurator request and judges the answer: 0 rejected (an error
-// marker in the answer), 1 accepted, 2 unreachable (no connection, a status
+// Sends one configurator request and judges the answer: Rejected (an error
+// marker in the answer), Accepted, Unreachable (no connection, a status
 // other than 200, a TLS failure, an answer over 1 MiB, or the time-out).
 // URLs that are not http or https count as accepted and send nothing.
-class CConfiguratorCheck {
+class CConfiguratorCheck : public CandidateCheck {
 public:
     explicit CConfiguratorCheck(const QString& url);
-    ~CConfiguratorCheck();
+    ~CConfiguratorCheck() override;
     CConfiguratorCheck(const CConfiguratorCheck&) = delete;
     CConfiguratorCheck& operator=(const CConfiguratorCheck&) = delete;
 
@@ -28,6 +30,7 @@ public:
     // event loop, never from inside Start. After Abort, done is never called.
     void Start(const QString& marker1, const QString& marker2, std::function<void(int)> done);
     void Abort();
+    QString ErrorText() const override { return m_strErrorText; }
 
     // 0 and the error text when the answer holds a marker, else 1.
     int ScanAnswer(const QByteArray& answer, const QString& marker1, const QString& marker2);

@@ -1,7 +1,7 @@
 #include "sizing/PerfDataFile.h"
 
 #include "platform/StringToInt.h"
-#include "sizing/CFieldTokenizer.h"
+#include "platform/CFieldTokenizer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 #include "sizing/SolutionComputation.h"
 
-#include "configurator/BuildConfiguratorUrl.h"
-#include "configurator/CConfiguratorCheck.h"
 #include "platform/DataFiles.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
@@ -20,9 +18,6 @@
 #include <memory>
 
 namespace {
-
-const QString ErrorMarker1 = QStringLiteral("AnyErrors = true");
-const QString ErrorMarker2 = QStringLiteral("errors");
 
 const QString ConnectionWarning = QStringLiteral(
     "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
@@ -57,7 +52,7 @@ double RaidStorageFactor(int raidLevel)
 // One candidate on its way: its configurator check may still be outstanding.
 struct PendingCandidate {
     CSolution candidate;
-    std::unique_ptr<CConfiguratorCheck> check; // null when not checked
+    std::unique_ptr<CandidateCheck> check; // null when not checked
     int result = -1;                           // -1 while the answer is outstanding
 };
 
@@ -142,7 +137,7 @@ std::optional<CSolution> CandidateOfRow(const QStringList& fields, const CSizing
 }
 
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,
-                     ProgressService& progress, const ComputationHooks& hooks, int maxChecksInFlight)
+                     const CandidateChecker& checker, ProgressService& progress, const ComputationHooks& hooks, int maxChecksInFlight)
 {
     inputs.m_solutions.RemoveAll();
     const int singleServerLimit = ScaleByRaid(maxServerUsers, inputs.m_nRaidLevel);
@@ -167,10 +162,10 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
         if (!pending.empty() && isReady(*pending.front())) {
             std::unique_ptr<PendingCandidate> p = std::move(pending.front());
             pending.pop_front();
-            if (!p->check || !configuratorCheck || p->result == 1) {
+            if (!p->check || !configuratorCheck || p->result == Accepted) {
                 inputs.m_solutions.Add(p->candidate);
-            } else if (p->result == 0) {
-                lastErrorText = p->check->m_strErrorText;
+            } else if (p->result == Rejected) {
+                lastErrorText = p->check->ErrorText();
             } else {
                 // Checking one after another would not have sent the later requests yet.
                 for (const std::unique_ptr<PendingCandidate>& later : pending)
@@ -202,10 +197,9 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
                 continue;
             auto p = std::make_unique<PendingCandidate>();
             p->candidate = *candidate;
-            if (configuratorCheck) {
-                p->check = std::make_unique<CConfiguratorCheck>(BuildConfiguratorUrl(p->candidate));
+            if (configuratorCheck && checker) {
                 PendingCandidate* target = p.get();
-                p->check->Start(ErrorMarker1, ErrorMarker2, [target](int result) { target->result = result; });
+                p->check = checker(p->candidate, [target](int result) { target->result = result; });
             }
             pending.push_back(std::move(p));
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sizing/CandidateCheck.h"
 #include "sizing/CSolution.h"
 
 #include <QString>
@@ -34,8 +35,8 @@ std::optional<CSolution> CandidateOfRow(const QStringList& fields, const CSizing
 
 // Fills inputs.m_solutions from "perfdata.txt" in dataDir (with a trailing
 // separator) and returns 1 when at least one solution was stored. While
-// configuratorCheck is 1 each candidate is checked against the configurator;
-// an unreachable configurator turns it to 0 for the rest of the run.
+// configuratorCheck is 1 each candidate is checked through checker; an
+// unreachable judge turns it to 0 for the rest of the run.
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,
-                     ProgressService& progress, const ComputationHooks& hooks = {},
+                     const CandidateChecker& checker, ProgressService& progress, const ComputationHooks& hooks = {},
                      int maxChecksInFlight = MaxChecksInFlight);

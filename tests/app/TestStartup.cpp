@@ -1,14 +1,18 @@
 #include "EndedProcess.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
-#include "app/AppShell.h"
-#include "app/CPostOfficeTotals.h"
-#include "app/CSizerApp.h"
-#include "app/Session.h"
+#include "TestClassRegistry.h"
+#include "session/AppShell.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "session/CSizerApp.h"
 #include "platform/HelpService.h"
 #include "settings/CVendorInfo.h"
 #include "sizing/CSizingInputs.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "report/ReportGlobals.h"
+#include "session/Session.h"
+#include "settings/SettingsGlobals.h"
+#include "sizing/SizingGlobals.h"
 
 #include <QApplication>
 #include <QDir>

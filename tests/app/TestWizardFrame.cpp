@@ -1,18 +1,20 @@
 #include "ScriptedMessageBoxes.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "WizardFixture.h"
-#include "app/CGradientTitle.h"
-#include "app/CPostOfficeTotals.h"
-#include "app/CSizerApp.h"
-#include "app/CWizardPage.h"
-#include "app/Session.h"
+#include "wizard/ui/CGradientTitle.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "session/CSizerApp.h"
+#include "wizard/ui/CWizardPage.h"
 #include "app/WizardShell.h"
-#include "pages/CInterviewMethodPage.h"
-#include "pages/COfflineInterviewPage.h"
+#include "interview/ui/CInterviewMethodPage.h"
+#include "interview/ui/COfflineInterviewPage.h"
 #include "platform/HelpService.h"
-#include "platform/UpDownControl.h"
-#include "postoffice/CAutoDetectPage.h"
+#include "platform/ui/UpDownControl.h"
+#include "postoffice/ui/CAutoDetectPage.h"
 #include "sizing/CSizingInputs.h"
+#include "wizard/WizardPages.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "sizing/SizingGlobals.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -38,7 +40,7 @@ public:
 // What the post office login dialog leaves behind after a successful read.
 void SelectPostOffice(WizardFixture& wizard, int users, float storageMB)
 {
-    auto* page = wizard.Page<CAutoDetectPage>(CWizardDlg::AutoDetectPage);
+    auto* page = wizard.Page<CAutoDetectPage>(WizardPage::AutoDetect);
     page->m_selectedList->addItem(QStringLiteral("PO%1").arg(page->m_selectedList->count() + 1));
     g_pTotals->m_nUsers += users;
     g_pTotals->m_fStorageMB += storageMB;
@@ -130,7 +132,7 @@ void TestWizardFrame::startsOnTheWelcomePage()
     QCOMPARE(frame->CloseButton()->text(), QStringLiteral("&Close"));
     QCOMPARE(frame->HelpButton()->text(), QStringLiteral("&Help"));
     QVERIFY(frame->NextButton()->isDefault());
-    QCOMPARE(g_pAutoDetectPage, frame->Page(CWizardDlg::AutoDetectPage));
+    QCOMPARE(g_pAutoDetectPage, frame->Page(WizardPage::AutoDetect));
     // Every page lies on the page area.
     const QRect area = frame->Control(CWizardDlg::PageAreaId)->geometry();
     for (int i = 0; i < 9; ++i)
@@ -170,7 +172,7 @@ void TestWizardFrame::nextSequenceFollowsTheMethod()
     if (autoDetect) {
         SelectPostOffice(*m_wizard, 120, 512.0f);
     } else {
-        auto* offline = m_wizard->Wizard()->Page(CWizardDlg::OfflinePage);
+        auto* offline = m_wizard->Wizard()->Page(WizardPage::Offline);
         TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId), QStringLiteral("1"));
         TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId), QStringLiteral("512"));
         TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId), QStringLiteral("120"));
@@ -242,7 +244,7 @@ void TestWizardFrame::autoDetectThenOfflineResetsTheOfflinePage()
     QVERIFY(m_wizard->Back());
     m_wizard->ChooseMethod(false);
     QCOMPARE(m_wizard->Current(), 3);
-    auto* offline = m_wizard->Page<COfflineInterviewPage>(CWizardDlg::OfflinePage);
+    auto* offline = m_wizard->Page<COfflineInterviewPage>(WizardPage::Offline);
     for (int id : {COfflineInterviewPage::PostOfficesId, COfflineInterviewPage::StorageId,
                    COfflineInterviewPage::UsersId})
         QCOMPARE(offline->ControlAs<QLineEdit>(id)->text(), QStringLiteral("0"));
@@ -258,7 +260,7 @@ void TestWizardFrame::offlineValuesSurviveAVisitToTheMethodPage()
     m_wizard->OfflineToDomino(3, 2048, 150);
     m_wizard->ChooseMethod(false);
     QCOMPARE(m_wizard->Current(), 3);
-    auto* offline = m_wizard->Page<COfflineInterviewPage>(CWizardDlg::OfflinePage);
+    auto* offline = m_wizard->Page<COfflineInterviewPage>(WizardPage::Offline);
     QCOMPARE(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId)->text(), QStringLiteral("150"));
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
 }

@@ -1,6 +1,6 @@
 #include "TestHome.h"
-#include "TestRegistry.h"
-#include "app/CSizerApp.h"
+#include "TestClassRegistry.h"
+#include "session/CSizerApp.h"
 #include "configurator/BuildConfiguratorUrl.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 
 #include "configurator/CConfiguratorCheck.h"
 #include "configurator/ProxyBypassList.h"

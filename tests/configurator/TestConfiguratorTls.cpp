@@ -1,8 +1,8 @@
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 
-#include "app/CSizerApp.h"
+#include "session/CSizerApp.h"
 #include "configurator/CConfiguratorCheck.h"
 
 #include <QFile>

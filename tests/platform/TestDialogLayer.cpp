@@ -1,8 +1,8 @@
 #include "ScriptedMessageBoxes.h"
-#include "TestRegistry.h"
-#include "platform/DataExchange.h"
-#include "platform/DialogBuilder.h"
-#include "platform/UpDownControl.h"
+#include "TestClassRegistry.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/UpDownControl.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

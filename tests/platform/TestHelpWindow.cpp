@@ -1,6 +1,6 @@
-#include "TestRegistry.h"
-#include "app/CSizerApp.h"
-#include "platform/HelpWindow.h"
+#include "TestClassRegistry.h"
+#include "session/CSizerApp.h"
+#include "platform/ui/HelpWindow.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "platform/DataFiles.h"
 #include "platform/LineReader.h"
 #include "platform/StringToInt.h"

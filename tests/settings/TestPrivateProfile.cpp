@@ -1,5 +1,5 @@
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "settings/CPrivateProfile.h"
 
 #include <QDir>

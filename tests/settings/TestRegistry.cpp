@@ -1,6 +1,6 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 
 #include "settings/CRegistry.h"
 #include "settings/CRegistryException.h"

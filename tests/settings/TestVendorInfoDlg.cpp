@@ -1,13 +1,13 @@
 #include "ScriptedMessageBoxes.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "WizardFixture.h"
 #include "BuildSettings.h"
-#include "app/CSizerApp.h"
+#include "session/CSizerApp.h"
 #include "app/CWelcomePage.h"
-#include "app/Session.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CVendorInfo.h"
-#include "settings/CVendorInfoDlg.h"
+#include "settings/ui/CVendorInfoDlg.h"
+#include "settings/SettingsGlobals.h"
 
 #include <QLineEdit>
 #include <QPushButton>

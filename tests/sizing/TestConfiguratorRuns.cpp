@@ -1,8 +1,9 @@
 #include "EndedProcess.h"
+#include "configurator/ConfiguratorChecker.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
-#include "app/CSizerApp.h"
+#include "TestClassRegistry.h"
+#include "session/CSizerApp.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
@@ -150,7 +151,7 @@ RunOutcome TestConfiguratorRuns::Run(const QString& behaviour, int maxChecksInFl
     int check = 1;
     NoProgress progress;
     const qsizetype before = m_server->Requests().size();
-    ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, {}, maxChecksInFlight);
+    ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, {}, maxChecksInFlight);
 
     RunOutcome outcome;
     for (int i = 0; i < inputs.m_solutions.m_nCount; ++i)
@@ -243,7 +244,7 @@ void TestConfiguratorRuns::checksStartInRowOrderAndOverlap()
 
     int check = 1;
     NoProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 6);
     QCOMPARE(solutionsWhenAsked.keys(), (QList<int>{1, 2, 3, 4, 5, 6}));
     for (int row = 1; row <= 4; ++row)
@@ -269,7 +270,7 @@ void TestConfiguratorRuns::unreachableWithOkLeavesLaterComputationsUnchecked()
     RecordingMessageBoxes boxes(inputs, MessageResult::Ok);
     int check = first.check;
     NoProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 3);
     QVERIFY(boxes.shown.isEmpty());
     QTest::qWait(100);
@@ -291,7 +292,7 @@ void TestConfiguratorRuns::cancelClosesTheWizardAndEndsWithCodeZero()
     QStringList events;
     const ComputationHooks hooks{[&] { events << QStringLiteral("empty list"); }, {},
                                  [&] { events << QStringLiteral("close wizard after ") + boxes.shown.join(','); }};
-    QCOMPARE(ExitCodeOf([&] { ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks); }),
+    QCOMPARE(ExitCodeOf([&] { ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, hooks); }),
              0);
     QCOMPARE(events, QStringList{QStringLiteral("close wizard after ") + ConnectionWarning + " after 1"});
     QCOMPARE(check, 0);
@@ -309,7 +310,7 @@ void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
         CSizingInputs inputs(500, 0.0);
         int check = 1;
         NoProgress progress;
-        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, progress);
+        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, ConfiguratorChecker(), progress);
         std::printf("computation returned\n");
         std::exit(3);
     }

@@ -1,5 +1,5 @@
-#include "TestRegistry.h"
-#include "sizing/CFieldTokenizer.h"
+#include "TestClassRegistry.h"
+#include "platform/CFieldTokenizer.h"
 
 #include <QTest>
 

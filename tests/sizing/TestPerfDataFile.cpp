@@ -1,5 +1,5 @@
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "sizing/PerfDataFile.h"
 
 #include <QFile>

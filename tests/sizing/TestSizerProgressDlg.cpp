@@ -1,6 +1,6 @@
-#include "TestRegistry.h"
-#include "platform/DialogBuilder.h"
-#include "sizing/CSizerProgressDlg.h"
+#include "TestClassRegistry.h"
+#include "platform/ui/DialogBuilder.h"
+#include "sizing/ui/CSizerProgressDlg.h"
 
 #include <QProgressBar>
 #include <QTest>

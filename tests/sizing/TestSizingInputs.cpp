@@ -1,4 +1,4 @@
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "sizing/CSizingInputs.h"
 
 #include <QTest>

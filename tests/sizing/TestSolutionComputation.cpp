@@ -1,6 +1,7 @@
 #include "ScriptedMessageBoxes.h"
+#include "configurator/ConfiguratorChecker.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
@@ -228,7 +229,7 @@ void TestSolutionComputation::selectionRules()
 
     int check = 0;
     RecordingProgress progress;
-    const int result = ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), maxServerUsers, check, progress);
+    const int result = ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), maxServerUsers, check, ConfiguratorChecker(), progress);
     QCOMPARE(DescribeAll(inputs.m_solutions), expected);
     QCOMPARE(result, expected.isEmpty() ? 0 : 1);
     QCOMPARE(check, 0);
@@ -247,7 +248,7 @@ void TestSolutionComputation::answersTravelIntoEachSolution()
     inputs.SetRaidLevel(5);
     int check = 0;
     RecordingProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 1);
     const CSolution& s = inputs.m_solutions.m_pData[0];
     QCOMPARE(s.m_strFormFactor, QStringLiteral("36U"));
@@ -298,7 +299,7 @@ void TestSolutionComputation::malformedRowsAreSkipped()
     inputs.SetTotalStorage(40.0);
     int check = 0;
     RecordingProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(DescribeAll(inputs.m_solutions), expected);
 }
 
@@ -308,7 +309,7 @@ void TestSolutionComputation::progressRunsFromFirstLineToFull()
     CSizingInputs inputs(500, 0.0);
     int check = 0;
     RecordingProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(progress.calls, (QStringList{"start", "0", "1", "2", "100", "finish"}));
 }
 
@@ -321,7 +322,7 @@ void TestSolutionComputation::missingDataFileReportsAndKeepsNothing()
     RecordingProgress progress;
     bool listTouched = false;
     const ComputationHooks hooks{[&] { listTouched = true; }, [&] { listTouched = true; }, {}};
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks), 0);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, hooks), 0);
     QCOMPARE(inputs.m_solutions.m_nCount, 0);
     QVERIFY(progress.calls.isEmpty());
     QVERIFY(!listTouched);
@@ -340,7 +341,7 @@ void TestSolutionComputation::noSolutionEmptiesListThenShowsMessageThenDisablesB
                                  [&] { order << QStringLiteral("disable buttons ") + QString::number(m_boxes->Shown().size()); },
                                  {}};
     m_boxes->Expect(NoConfiguration);
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress, hooks), 0);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, hooks), 0);
     QCOMPARE(order, (QStringList{"empty list ", "disable buttons 1"}));
     QCOMPARE(progress.calls.last(), QStringLiteral("finish"));
 }
@@ -353,7 +354,7 @@ void TestSolutionComputation::earlierSolutionsAreDiscarded()
         inputs.m_solutions.Add(CSolution());
     int check = 0;
     RecordingProgress progress;
-    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, progress), 1);
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 1);
     QCOMPARE(inputs.m_solutions.m_nCapacity, 4);
 }

@@ -1,10 +1,10 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
-#include "TestRegistry.h"
-#include "app/Session.h"
+#include "TestClassRegistry.h"
 #include "sizing/CSizingInputs.h"
-#include "sizing/CSolutionListPage.h"
+#include "sizing/ui/CSolutionListPage.h"
 #include "sizing/SizingGlobals.h"
+#include "session/Session.h"
 
 #include <QFile>
 #include <QListWidget>

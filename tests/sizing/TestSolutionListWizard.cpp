@@ -1,14 +1,13 @@
 #include "EndedProcess.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 #include "WizardFixture.h"
-#include "app/CSizerApp.h"
-#include "app/Session.h"
+#include "session/CSizerApp.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ProcessExit.h"
 #include "sizing/CSizingInputs.h"
-#include "sizing/CSolutionListPage.h"
+#include "sizing/ui/CSolutionListPage.h"
 #include "sizing/SizingGlobals.h"
 
 #include <QListWidget>

@@ -1,5 +1,5 @@
 #include "EndedProcess.h"
-#include "TestRegistry.h"
+#include "TestClassRegistry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,9 @@
 #include "WizardFixture.h"
+#include "wizard/WizardPages.h"
 
-#include "app/CSizerApp.h"
-#include "pages/CInterviewMethodPage.h"
-#include "pages/COfflineInterviewPage.h"
+#include "session/CSizerApp.h"
+#include "interview/ui/CInterviewMethodPage.h"
+#include "interview/ui/COfflineInterviewPage.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,11 +54,11 @@ bool WizardFixture::Back()
 
 void WizardFixture::ChooseMethod(bool autoDetect)
 {
-    while (Current() > CWizardDlg::MethodPage)
+    while (Current() > WizardPage::Method)
         Back();
     if (Current() == 0)
         Next();
-    auto* page = Frame()->Page(CWizardDlg::MethodPage);
+    auto* page = Frame()->Page(WizardPage::Method);
     const int id = autoDetect ? CInterviewMethodPage::AutoDetectId : CInterviewMethodPage::OfflineId;
     QTest::mouseClick(page->ControlAs<QRadioButton>(id), Qt::LeftButton);
     Next();
@@ -66,7 +67,7 @@ void WizardFixture::ChooseMethod(bool autoDetect)
 void WizardFixture::OfflineToDomino(int postOffices, int storageMB, int users)
 {
     ChooseMethod(false);
-    auto* offline = Frame()->Page(CWizardDlg::OfflinePage);
+    auto* offline = Frame()->Page(WizardPage::Offline);
     TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId), QString::number(postOffices));
     TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId), QString::number(storageMB));
     TypeOver(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId), QString::number(users));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestHome.h"
-#include "app/CWizardDlg.h"
+#include "wizard/ui/CWizardDlg.h"
 #include "app/WizardShell.h"
 
 #include <QPushButton>

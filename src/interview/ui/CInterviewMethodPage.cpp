@@ -1,0 +1,31 @@
+#include "interview/ui/CInterviewMethodPage.h"
+#include "postoffice/PostOfficeGlobals.h"
+
+
+#include <QRadioButton>
+
+CInterviewMethodPage::CInterviewMethodPage()
+    : CWizardPage(Layout())
+{
+}
+
+DialogTemplate CInterviewMethodPage::Layout()
+{
+    using K = ControlKind;
+    return {130, 230, 120, QStringLiteral("Select interview method"),
+            {
+                {K::Radio, AutoDetectId, 43, 31, 161, 10, QStringLiteral("&Auto detect current cc:mail installation"),
+                 ControlStyle::Group},
+                {K::Radio, OfflineId, 43, 67, 77, 10, QStringLiteral("&Offline interview")},
+            }};
+}
+
+void CInterviewMethodPage::OnInitDialog()
+{
+    auto* autoDetect = ControlAs<QRadioButton>(AutoDetectId);
+    auto* offline = ControlAs<QRadioButton>(OfflineId);
+    autoDetect->setChecked(true);
+    g_bAutoDetect = 1;
+    connect(autoDetect, &QRadioButton::clicked, this, [] { g_bAutoDetect = 1; });
+    connect(offline, &QRadioButton::clicked, this, [] { g_bAutoDetect = 0; });
+}

@@ -1,0 +1,338 @@
+#include "platform/ui/DialogBuilder.h"
+
+#include "platform/ui/UpDownControl.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+
+const char* const SortedProperty = "sizerSorted";
+
+struct BaseUnits {
+    double x;
+    double y;
+};
+
+BaseUnits Units(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};
+}
+
+// Breaks text into lines that fit width, at blanks, for radio texts that wrap.
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(StripMnemonic(candidate)) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Puts the indicator of a radio whose text wraps level with its first line,
+// so the text reads from the top of the button.
+class TopAlignedRadioStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_RadioButtonIndicator && option) {
+            const int line = option->fontMetrics.lineSpacing();
+            rect.moveTop(option->rect.top() + std::max(0, (line - rect.height()) / 2));
+        }
+        return rect;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_RadioButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionButton part = *button;
+        part.rect = subElementRect(SE_RadioButtonIndicator, button, widget);
+        drawPrimitive(PE_IndicatorRadioButton, &part, painter, widget);
+        part.rect = subElementRect(SE_RadioButtonContents, button, widget);
+        drawControl(CE_RadioButtonLabel, &part, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = subElementRect(SE_RadioButtonFocusRect, button, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+QStyle* TopAlignedRadio()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TopAlignedRadioStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+bool IsLabelled(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::ListBox || kind == ControlKind::CheckList
+        || kind == ControlKind::DropList || kind == ControlKind::UpDown;
+}
+
+}
+
+DialogBuilder::DialogBuilder(QWidget* dialog)
+    : m_pDialog(dialog)
+{
+}
+
+QRect DialogBuilder::ToPixels(const QFont& font, int x, int y, int cx, int cy)
+{
+    const BaseUnits units = Units(font);
+    const int left = qRound(x * units.x / 4);
+    const int top = qRound(y * units.y / 8);
+    const int right = qRound((x + cx) * units.x / 4);
+    const int bottom = qRound((y + cy) * units.y / 8);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect DialogBuilder::ToPixels(int x, int y, int cx, int cy) const
+{
+    return ToPixels(m_pDialog->font(), x, y, cx, cy);
+}
+
+QSize DialogBuilder::DialogSize(const DialogTemplate& dialog) const
+{
+    return ToPixels(0, 0, dialog.cx, dialog.cy).size();
+}
+
+void DialogBuilder::Adopt(int id, QWidget* widget)
+{
+    m_adopted.insert(id, widget);
+}
+
+QString DialogBuilder::ObjectName(int id)
+{
+    return QStringLiteral("control%1").arg(id);
+}
+
+QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
+{
+    QHash<int, QWidget*> controls;
+    QWidget* previous = nullptr;
+    QLabel* pendingLabel = nullptr;
+    QString pendingName;
+    QButtonGroup* group = nullptr;
+    QList<QWidget*> groupBoxes;
+    for (const ControlTemplate& control : dialog.controls) {
+        QWidget* widget = Make(control, previous);
+        if (control.id >= 0) {
+            widget->setObjectName(ObjectName(control.id));
+            controls.insert(control.id, widget);
+        }
+        if (!control.accessibleName.isEmpty())
+            widget->setAccessibleName(control.accessibleName);
+        else if (control.kind == ControlKind::UpDown && previous)
+            widget->setAccessibleName(previous->accessibleName());
+        else if (IsLabelled(control.kind) && !pendingName.isEmpty())
+            widget->setAccessibleName(pendingName);
+        else if (!control.text.isEmpty() && control.kind != ControlKind::Picture)
+            widget->setAccessibleName(StripMnemonic(control.text));
+
+        if (control.kind == ControlKind::Radio) {
+            if (!group || (control.style & ControlStyle::Group)) {
+                group = new QButtonGroup(widget->parent());
+                group->setExclusive(true);
+            }
+            group->addButton(static_cast<QRadioButton*>(widget), control.id);
+        }
+        if (control.kind == ControlKind::GroupBox)
+            groupBoxes << widget;
+
+        if (IsLabelled(control.kind) && pendingLabel && control.kind != ControlKind::UpDown)
+            pendingLabel->setBuddy(widget);
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox) {
+            pendingLabel = control.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
+            pendingName = StripMnemonic(control.text);
+        } else if (control.kind != ControlKind::UpDown) {
+            pendingLabel = nullptr;
+            // A group box names every list inside it until the next label.
+            if (control.kind != ControlKind::CheckList && control.kind != ControlKind::ListBox)
+                pendingName.clear();
+        }
+        previous = widget;
+    }
+    // Frames stay beneath the controls they surround.
+    for (QWidget* box : std::as_const(groupBoxes))
+        box->lower();
+    return controls;
+}
+
+QWidget* DialogBuilder::Make(const ControlTemplate& control, QWidget* previous)
+{
+    const QRect rect = ToPixels(control.x, control.y, control.cx, control.cy);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::Static: {
+        auto* label = new QLabel(control.text, m_pDialog);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignTop | ((control.style & ControlStyle::RightAlign) ? Qt::AlignRight : Qt::AlignLeft));
+        label->setTextFormat(Qt::PlainText);
+        widget = label;
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(m_pDialog);
+        if (control.style & ControlStyle::Digits)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        widget = edit;
+        break;
+    }
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(m_pDialog);
+        button->setText((control.style & ControlStyle::Wrap)
+                            ? WrapText(control.text, button->fontMetrics(), rect.width() - 8)
+                            : control.text);
+        button->setDefault(control.kind == ControlKind::DefaultButton);
+        widget = button;
+        break;
+    }
+    case ControlKind::Radio: {
+        auto* radio = new QRadioButton(m_pDialog);
+        QString text = control.text;
+        if (control.style & ControlStyle::Wrap) {
+            const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
+                + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+            text = WrapText(text, radio->fontMetrics(), rect.width() - indicator - 4);
+            radio->setStyle(TopAlignedRadio());
+        }
+        radio->setText(text);
+        widget = radio;
+        break;
+    }
+    case ControlKind::GroupBox:
+        widget = new QGroupBox(control.text, m_pDialog);
+        break;
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(m_pDialog);
+        picture->setPixmap(QPixmap(control.text));
+        picture->setScaledContents(true);
+        widget = picture;
+        break;
+    }
+    case ControlKind::ListBox:
+    case ControlKind::CheckList: {
+        auto* list = new QListWidget(m_pDialog);
+        list->setSelectionMode((control.style & ControlStyle::MultiSelect) ? QAbstractItemView::MultiSelection
+                                                                         : QAbstractItemView::SingleSelection);
+        list->setSortingEnabled(control.style & ControlStyle::Sorted);
+        widget = list;
+        break;
+    }
+    case ControlKind::DropList: {
+        auto* list = new QComboBox(m_pDialog);
+        list->setEditable(false);
+        list->setProperty(SortedProperty, bool(control.style & ControlStyle::Sorted));
+        widget = list;
+        break;
+    }
+    case ControlKind::UpDown: {
+        auto* upDown = new UpDownControl(m_pDialog);
+        upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
+        widget = upDown;
+        break;
+    }
+    case ControlKind::EtchedLine: {
+        auto* line = new QFrame(m_pDialog);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        widget = line;
+        break;
+    }
+    case ControlKind::Placeholder:
+        widget = new QWidget(m_pDialog);
+        widget->hide();
+        break;
+    case ControlKind::Custom:
+        widget = m_adopted.value(control.id);
+        Q_ASSERT(widget);
+        widget->setParent(m_pDialog);
+        break;
+    }
+
+    QRect placed = rect;
+    if (control.kind == ControlKind::DropList) {
+        // The table's height includes the opened list; the closed box is one line high.
+        placed.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Radio && (control.style & ControlStyle::Wrap)) {
+        // Wrapped radio texts start at the top of their rectangle.
+        placed.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Static && rect.height() < 2 * widget->fontMetrics().lineSpacing()) {
+        // A one-line label grows to its text rather than clipping it, as a
+        // font wider than the one the table was made for needs more room.
+        auto* label = static_cast<QLabel*>(widget);
+        label->setWordWrap(false);
+        const int width = std::max(rect.width(), label->sizeHint().width());
+        placed.setHeight(std::max(rect.height(), label->sizeHint().height()));
+        if (control.style & ControlStyle::RightAlign)
+            placed.setLeft(rect.left() + rect.width() - width);
+        else
+            placed.setWidth(width);
+    } else if (control.kind == ControlKind::EtchedLine) {
+        placed.setHeight(std::max(rect.height(), 2));
+    }
+    widget->setGeometry(placed);
+    if (control.style & ControlStyle::Disabled)
+        widget->setEnabled(false);
+    return widget;
+}
+
+int AddString(QComboBox* list, const QString& text)
+{
+    int position = list->count();
+    if (list->property(SortedProperty).toBool()) {
+        position = 0;
+        while (position < list->count() && QString::compare(list->itemText(position), text, Qt::CaseInsensitive) <= 0)
+            ++position;
+    }
+    list->insertItem(position, text);
+    return position;
+}
+
+QString StripMnemonic(const QString& text)
+{
+    QString stripped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        stripped += text.at(i);
+    }
+    return stripped;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class CPostOfficeTotals;
+
+// Session globals of the existing cc:Mail installation.
+extern CPostOfficeTotals* g_pTotals; // the installation totals of the run
+extern int g_bAutoDetect;            // 1 auto detect, 0 offline interview
+
+// Frees the totals and puts the globals back to their values at program start.
+void ResetPostOfficeGlobals();

@@ -1,0 +1,24 @@
+#include "session/Session.h"
+
+#include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "report/ReportGlobals.h"
+#include "settings/SettingsGlobals.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+
+void StartSession()
+{
+    delete g_pSizingInputs;
+    g_pSizingInputs = new CSizingInputs(0, 0.0);
+    delete g_pTotals;
+    g_pTotals = new CPostOfficeTotals;
+}
+
+void ResetSession()
+{
+    ResetSizingGlobals();
+    ResetPostOfficeGlobals();
+    ResetSettingsGlobals();
+    ResetReportGlobals();
+}

@@ -1,0 +1,255 @@
+#include "wizard/ui/CWizardDlg.h"
+
+#include "wizard/ui/CGradientTitle.h"
+#include "session/CSizerApp.h"
+#include "wizard/ui/CWizardPage.h"
+#include "wizard/WizardPages.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "interview/ui/CDominoInstallPage.h"
+#include "interview/ui/COfflineInterviewPage.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/MessageBoxService.h"
+#include "postoffice/ui/CAutoDetectPage.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/ui/CSolutionListPage.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "sizing/SizingGlobals.h"
+
+#include <QIcon>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+// The help command that asks for one topic by its context number.
+constexpr quint32 HelpContextCommand = 0x0001;
+
+DialogTemplate FrameLayout()
+{
+    using K = ControlKind;
+    return {CWizardDlg::DialogId, 370, 202,
+            QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
+            {
+                {K::Picture, 1013, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
+                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png"), ControlStyle::None,
+                 QStringLiteral("Orvane")},
+                {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
+                {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},
+                {K::EtchedLine, 1009, 69, 173, 299, 1, {}},
+                {K::Button, CWizardDlg::BackId, 79, 180, 50, 14, QStringLiteral("<< &Back"), ControlStyle::Disabled},
+                {K::DefaultButton, CWizardDlg::NextId, 135, 180, 50, 14, QStringLiteral("&Next >>")},
+                {K::Button, CWizardDlg::CloseId, 190, 180, 50, 14, QStringLiteral("&Close")},
+                {K::Button, CWizardDlg::HelpId, 243, 180, 50, 14, QStringLiteral("&Help")},
+            }};
+}
+
+}
+
+CWizardDlg::CWizardDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_pTitle(new CGradientTitle)
+{
+    setObjectName(QStringLiteral("wizard"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const DialogTemplate layout = FrameLayout();
+    setWindowTitle(layout.caption);
+    m_pTitle->setObjectName(QStringLiteral("titleBand"));
+    DialogBuilder builder(this);
+    builder.Adopt(TitleId, m_pTitle);
+    m_controls = builder.Build(layout);
+    setFixedSize(builder.DialogSize(layout));
+
+    m_pPageArea = m_controls.value(PageAreaId);
+    m_pBack = qobject_cast<QPushButton*>(m_controls.value(BackId));
+    m_pNext = qobject_cast<QPushButton*>(m_controls.value(NextId));
+    m_pClose = qobject_cast<QPushButton*>(m_controls.value(CloseId));
+    m_pHelp = qobject_cast<QPushButton*>(m_controls.value(HelpId));
+    m_pBack->setObjectName(QStringLiteral("backButton"));
+    m_pNext->setObjectName(QStringLiteral("nextButton"));
+    m_pClose->setObjectName(QStringLiteral("closeButton"));
+    m_pHelp->setObjectName(QStringLiteral("helpButton"));
+    m_controls.value(1013)->setAccessibleName(tr("Side picture"));
+
+    connect(m_pNext, &QPushButton::clicked, this, &CWizardDlg::OnNext);
+    connect(m_pBack, &QPushButton::clicked, this, &CWizardDlg::OnBack);
+    connect(m_pClose, &QPushButton::clicked, this, &CWizardDlg::reject);
+    connect(m_pHelp, &QPushButton::clicked, this, &CWizardDlg::OnHelp);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &CWizardDlg::OnHelp);
+}
+
+void CWizardDlg::AddPage(const QString& caption, CWizardPage* page, unsigned dialogId)
+{
+    m_pages.append(page);
+    m_captions.append(caption);
+    m_pageIds.append(dialogId);
+    m_pageEnabled.append(1);
+}
+
+CWizardPage* CWizardDlg::Page(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+}
+
+void CWizardDlg::setVisible(bool visible)
+{
+    // The pages are made when the window first appears, as the toolkit
+    // initialises a dialog right before showing it.
+    if (visible && !m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CWizardDlg::OnInitDialog()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
+    if (!m_pages.isEmpty()) {
+        const QRect area = m_pPageArea->geometry();
+        for (CWizardPage* page : std::as_const(m_pages)) {
+            page->Create(this);
+            page->setGeometry(area);
+        }
+        ShowPage(0);
+    }
+    m_pBack->setText(QStringLiteral("<< &Back"));
+    m_pNext->setText(QStringLiteral("&Next >>"));
+    m_pClose->setText(QStringLiteral("&Close"));
+    if (m_pages.size() <= 1)
+        EnableNext(0);
+}
+
+bool CWizardDlg::ShowPage(int index)
+{
+    if (CWizardPage* current = Page(m_nCurrent)) {
+        if (!current->ReadFields())
+            return false;
+        current->hide();
+    }
+    m_nCurrent = index;
+    CWizardPage* page = Page(index);
+    if (!page)
+        return false;
+    page->show();
+    FocusFirstField(page);
+    m_pTitle->SetText(m_captions.at(index));
+    m_pTitle->repaint();
+    return true;
+}
+
+// Typing goes into the page's first field and Enter reaches Next, rather than a
+// frame button that kept the focus from the page before.
+void CWizardDlg::FocusFirstField(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton*>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
+}
+
+void CWizardDlg::SetPageEnabled(int index, unsigned enabled)
+{
+    if (index >= 0 && index < m_pageEnabled.size())
+        m_pageEnabled[index] = enabled ? 1 : 0;
+}
+
+void CWizardDlg::EnableNext(int enable)
+{
+    m_pNext->setEnabled(enable != 0);
+}
+
+void CWizardDlg::DestroyPages()
+{
+    for (CWizardPage* page : std::as_const(m_pages)) {
+        page->hide();
+        page->setParent(nullptr);
+    }
+}
+
+void CWizardDlg::OnNext()
+{
+    if (m_nCurrent == WizardPage::Method) {
+        if (g_bAutoDetect == 1) {
+            auto* autoDetect = qobject_cast<CAutoDetectPage*>(Page(WizardPage::AutoDetect));
+            if (m_nLastMethod == 0 && autoDetect)
+                autoDetect->ResetSelection();
+            SetPageEnabled(WizardPage::Offline, 0);
+            SetPageEnabled(WizardPage::AutoDetect, 1);
+            m_nLastMethod = 1;
+            EnableNext(autoDetect && autoDetect->HasSelection() == 1);
+        } else {
+            auto* offline = qobject_cast<COfflineInterviewPage*>(Page(WizardPage::Offline));
+            if (m_nLastMethod != 0 && offline)
+                offline->Reset();
+            SetPageEnabled(WizardPage::AutoDetect, 0);
+            SetPageEnabled(WizardPage::Offline, 1);
+            m_nLastMethod = 0;
+            EnableNext(offline && offline->IsComplete());
+        }
+    }
+    if (m_nCurrent == WizardPage::Offline) {
+        if (auto* offline = qobject_cast<COfflineInterviewPage*>(Page(WizardPage::Offline)))
+            offline->StoreTotals();
+    }
+
+    const int last = PageCount() - 1;
+    if (m_nCurrent == last) {
+        for (CWizardPage* page : std::as_const(m_pages))
+            page->ReadFields();
+        DestroyPages();
+        done(QDialog::Accepted);
+        return;
+    }
+
+    int target = m_nCurrent + 1;
+    while (target < PageCount() && !m_pageEnabled.at(target))
+        ++target;
+
+    auto* domino = qobject_cast<CDominoInstallPage*>(Page(WizardPage::Domino));
+    if (target == WizardPage::Domino && domino) {
+        g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
+        domino->LoadFromInputs();
+    }
+    if (target == WizardPage::Availability && domino
+        && (domino->m_nStoragePerUser < 2 || domino->m_nStoragePerUser > 100)) {
+        MessageBox(QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size"));
+        target = WizardPage::Domino;
+    }
+
+    ShowPage(target);
+
+    if (m_nCurrent == last) {
+        EnableNext(0);
+        if (auto* solutions = qobject_cast<CSolutionListPage*>(Page(last)))
+            solutions->FillSolutionList(g_pSizingInputs->m_bChanged);
+    }
+    m_pBack->setEnabled(true);
+}
+
+void CWizardDlg::OnBack()
+{
+    EnableNext(1);
+    if (m_nCurrent > 0) {
+        int target = m_nCurrent - 1;
+        while (target > 0 && !m_pageEnabled.at(target))
+            --target;
+        ShowPage(target);
+    }
+    if (m_nCurrent <= 0)
+        m_pBack->setEnabled(false);
+}
+
+void CWizardDlg::OnHelp()
+{
+    theApp.WinHelp(0x20000 + DialogId, HelpContextCommand);
+}
+
+void CWizardDlg::reject()
+{
+    DestroyPages();
+    QDialog::reject();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+class CGradientTitle;
+class CWizardPage;
+class QPushButton;
+
+// The program's one window: the pages in one page area under the title band,
+// moved through with Back and Next. Start-up owns the pages; the frame only
+// shows them. show() drives it without blocking, exec() runs it modally.
+class CWizardDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 133;
+    static constexpr int BackId = 1011;
+    static constexpr int NextId = 1;
+    static constexpr int CloseId = 2;
+    static constexpr int HelpId = 57670;
+    static constexpr int PageAreaId = 1012;
+    static constexpr int TitleId = 1010;
+
+    explicit CWizardDlg(QWidget* parent = nullptr);
+
+    void AddPage(const QString& caption, CWizardPage* page, unsigned dialogId);
+    virtual bool ShowPage(int index);
+    void SetPageEnabled(int index, unsigned enabled);
+    void EnableNext(int enable);
+    void DestroyPages();
+    CWizardPage* Page(int index) const;
+    int PageCount() const { return int(m_pages.size()); }
+
+    QPushButton* BackButton() const { return m_pBack; }
+    QPushButton* NextButton() const { return m_pNext; }
+    QPushButton* CloseButton() const { return m_pClose; }
+    QPushButton* HelpButton() const { return m_pHelp; }
+    CGradientTitle* TitleBand() const { return m_pTitle; }
+    QWidget* Control(int id) const { return m_controls.value(id); }
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void OnNext();
+    void OnBack();
+    void OnHelp();
+    void reject() override;
+
+protected:
+    void OnInitDialog();
+
+private:
+    void FocusFirstField(QWidget* page);
+
+public:
+    QList<CWizardPage*> m_pages;
+    QStringList m_captions;
+    QList<unsigned> m_pageIds;
+    QList<unsigned> m_pageEnabled;
+    int m_nCurrent = -1;
+    int m_nLastMethod = 0;
+
+private:
+    QHash<int, QWidget*> m_controls;
+    CGradientTitle* m_pTitle;
+    QWidget* m_pPageArea = nullptr;
+    QPushButton* m_pBack = nullptr;
+    QPushButton* m_pNext = nullptr;
+    QPushButton* m_pClose = nullptr;
+    QPushButton* m_pHelp = nullptr;
+    bool m_bInitialised = false;
+};

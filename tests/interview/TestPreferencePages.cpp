@@ -1,0 +1,297 @@
+#include "ScriptedMessageBoxes.h"
+#include "TestClassRegistry.h"
+#include "WizardFixture.h"
+#include "interview/ui/CAvailabilityPage.h"
+#include "interview/ui/CDiskStoragePage.h"
+#include "interview/ui/CServerPreferencePage.h"
+#include "platform/ui/UpDownControl.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QString Field(const QString& name)
+{
+    const CSizingInputs& in = *g_pSizingInputs;
+    if (name == QLatin1String("availability"))
+        return QString::number(in.m_nAvailability);
+    if (name == QLatin1String("form factor"))
+        return in.m_strFormFactor;
+    if (name == QLatin1String("raid"))
+        return QString::number(in.m_nRaidLevel);
+    if (name == QLatin1String("tape"))
+        return in.m_strTapeTechnology;
+    if (name == QLatin1String("tapes"))
+        return QString::number(in.m_nNumTape);
+    if (name == QLatin1String("drive"))
+        return in.m_strDriveSize;
+    if (name == QLatin1String("controller"))
+        return in.m_strDiskController;
+    if (name == QLatin1String("placement"))
+        return QString::number(in.m_nDiskPlacement);
+    return {};
+}
+
+}
+
+class TestPreferencePages : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void untouchedPagesKeepTheDefaults();
+    void eachRadioWritesItsCode_data();
+    void eachRadioWritesItsCode();
+    void tapeListIsSortedAndMapsToCodes();
+    void steppingStoresUpToSeven();
+    void typedQuantityRules();
+    void driveCheckMarkFollowsTheChoice();
+
+private:
+    void GoTo(int page);
+    CWizardPage* Page(int index) const { return m_wizard->Wizard()->Page(index); }
+
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<WizardFixture> m_wizard;
+};
+
+void TestPreferencePages::init()
+{
+    m_boxes = std::make_unique<ScriptedMessageBoxes>();
+    m_wizard = std::make_unique<WizardFixture>();
+    m_wizard->Start();
+    m_wizard->OfflineToDomino(1, 100, 50);
+}
+
+void TestPreferencePages::cleanup()
+{
+    m_wizard.reset();
+    VERIFY_MESSAGE_BOXES(*m_boxes);
+    m_boxes.reset();
+}
+
+void TestPreferencePages::GoTo(int page)
+{
+    while (m_wizard->Current() < page)
+        QVERIFY(m_wizard->Next());
+    QCOMPARE(m_wizard->Current(), page);
+}
+
+void TestPreferencePages::untouchedPagesKeepTheDefaults()
+{
+    GoTo(5);
+    g_pSizingInputs->m_bChanged = 0;
+    GoTo(7);
+    QCOMPARE(g_pSizingInputs->m_bChanged, 0);
+    QCOMPARE(Field(QStringLiteral("availability")), QStringLiteral("0"));
+    QCOMPARE(Field(QStringLiteral("form factor")), QStringLiteral("Tower"));
+    QCOMPARE(Field(QStringLiteral("tape")), QStringLiteral("DLT35"));
+    QCOMPARE(Field(QStringLiteral("tapes")), QStringLiteral("0"));
+    QCOMPARE(Field(QStringLiteral("raid")), QStringLiteral("0"));
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("9-10K"));
+    QCOMPARE(Field(QStringLiteral("controller")), QStringLiteral("All"));
+    QCOMPARE(Field(QStringLiteral("placement")), QStringLiteral("1"));
+
+    // What the pages show agrees with those defaults.
+    QVERIFY(Page(5)->ControlAs<QRadioButton>(CAvailabilityPage::StandardId)->isChecked());
+    QVERIFY(Page(6)->ControlAs<QRadioButton>(CServerPreferencePage::TowerId)->isChecked());
+    QVERIFY(Page(6)->ControlAs<QRadioButton>(CServerPreferencePage::Raid0Id)->isChecked());
+    QCOMPARE(Page(6)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId)->currentText(),
+             QStringLiteral("DLT 35/70 GB"));
+    QCOMPARE(Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId)->text(), QStringLiteral("0"));
+    QVERIFY(Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::ScsiId)->isChecked());
+    QVERIFY(Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::InternalFirstId)->isChecked());
+    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    QVERIFY(drives->selectedItems().isEmpty());
+    for (int row = 0; row < drives->count(); ++row)
+        QCOMPARE(drives->item(row)->checkState(), row == 3 ? Qt::Checked : Qt::Unchecked);
+}
+
+void TestPreferencePages::eachRadioWritesItsCode_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Business Critical") << 5 << int(CAvailabilityPage::BusinessCriticalId)
+                                       << QStringLiteral("availability") << QStringLiteral("1");
+    QTest::newRow("7X24") << 5 << int(CAvailabilityPage::AlwaysOnId) << QStringLiteral("availability")
+                          << QStringLiteral("2");
+    QTest::newRow("Standard, already checked") << 5 << int(CAvailabilityPage::StandardId)
+                                               << QStringLiteral("availability") << QStringLiteral("0");
+    QTest::newRow("Tower, already checked") << 6 << int(CServerPreferencePage::TowerId)
+                                            << QStringLiteral("form factor") << QStringLiteral("Tower");
+    QTest::newRow("Rack-22U") << 6 << int(CServerPreferencePage::Rack22Id) << QStringLiteral("form factor")
+                              << QStringLiteral("22U");
+    QTest::newRow("Rack-36U") << 6 << int(CServerPreferencePage::Rack36Id) << QStringLiteral("form factor")
+                              << QStringLiteral("36U");
+    QTest::newRow("Rack-42U") << 6 << int(CServerPreferencePage::Rack42Id) << QStringLiteral("form factor")
+                              << QStringLiteral("42U");
+    QTest::newRow("RAID1") << 6 << int(CServerPreferencePage::Raid1Id) << QStringLiteral("raid")
+                           << QStringLiteral("1");
+    QTest::newRow("RAID5") << 6 << int(CServerPreferencePage::Raid5Id) << QStringLiteral("raid")
+                           << QStringLiteral("5");
+    QTest::newRow("ZORVA Array") << 7 << int(CDiskStoragePage::ZorvaId) << QStringLiteral("controller")
+                                 << QStringLiteral("ZORVA");
+    QTest::newRow("Fibre Channel") << 7 << int(CDiskStoragePage::FibreId) << QStringLiteral("controller")
+                                   << QStringLiteral("Fibre");
+    QTest::newRow("SCSI, already checked") << 7 << int(CDiskStoragePage::ScsiId) << QStringLiteral("controller")
+                                           << QStringLiteral("All");
+    QTest::newRow("no internal bays") << 7 << int(CDiskStoragePage::NoInternalId) << QStringLiteral("placement")
+                                      << QStringLiteral("0");
+    QTest::newRow("internal bays first") << 7 << int(CDiskStoragePage::InternalFirstId)
+                                         << QStringLiteral("placement") << QStringLiteral("1");
+}
+
+void TestPreferencePages::eachRadioWritesItsCode()
+{
+    QFETCH(int, page);
+    QFETCH(int, id);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    GoTo(page);
+    if (field == QLatin1String("placement") && value == QLatin1String("1"))
+        g_pSizingInputs->SetDiskPlacement(0);
+    g_pSizingInputs->m_bChanged = 0;
+    QTest::mouseClick(Page(page)->ControlAs<QRadioButton>(id), Qt::LeftButton);
+    QVERIFY(Page(page)->ControlAs<QRadioButton>(id)->isChecked());
+    QCOMPARE(Field(field), value);
+    QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+}
+
+void TestPreferencePages::tapeListIsSortedAndMapsToCodes()
+{
+    GoTo(6);
+    auto* list = Page(6)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    QCOMPARE(items, (QStringList{QStringLiteral("DAT 12/24 GB"), QStringLiteral("DAT 4/8 GB"),
+                                 QStringLiteral("DLT 20/40 GB"), QStringLiteral("DLT 35/70 GB"),
+                                 QStringLiteral("SLR 35/70 GB")}));
+    const QStringList codes{QStringLiteral("DAT12"), QStringLiteral("DAT4"), QStringLiteral("DLT20"),
+                            QStringLiteral("DLT35"), QStringLiteral("SLR")};
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentIndex(), 4);
+    QCOMPARE(Field(QStringLiteral("tape")), codes.at(4));
+    for (int position = 3; position >= 0; --position) {
+        g_pSizingInputs->m_bChanged = 0;
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex(), position);
+        QCOMPARE(Field(QStringLiteral("tape")), codes.at(position));
+        QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+    }
+}
+
+void TestPreferencePages::steppingStoresUpToSeven()
+{
+    GoTo(6);
+    auto* spin = Page(6)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
+    auto* quantity = Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
+    QCOMPARE(spin->Lower(), 0);
+    QCOMPARE(spin->Upper(), 7);
+    QList<int> stored;
+    for (int step = 0; step < 8; ++step) {
+        g_pSizingInputs->m_bChanged = 0;
+        QTest::mouseClick(spin->findChild<QWidget*>(QStringLiteral("up")), Qt::LeftButton);
+        stored << g_pSizingInputs->m_nNumTape;
+        QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+    }
+    QCOMPARE(stored, (QList<int>{1, 2, 3, 4, 5, 6, 7, 7}));
+    QCOMPARE(quantity->text(), QStringLiteral("7"));
+    // The arrow keys in the field step as well, down to 0.
+    quantity->setFocus();
+    for (int step = 0; step < 8; ++step)
+        QTest::keyClick(quantity, Qt::Key_Down);
+    QCOMPARE(g_pSizingInputs->m_nNumTape, 0);
+    QCOMPARE(quantity->text(), QStringLiteral("0"));
+}
+
+void TestPreferencePages::typedQuantityRules()
+{
+    GoTo(6);
+    auto* spin = Page(6)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
+    auto* quantity = Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
+    TypeOver(quantity, QStringLiteral("5"));
+    QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
+    QCOMPARE(spin->Pos(), 5);
+
+    g_pSizingInputs->m_bChanged = 0;
+    TypeOver(quantity, QStringLiteral("7"));
+    QCOMPARE(quantity->text(), QStringLiteral("7"));
+    QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
+    QCOMPARE(spin->Pos(), 5);
+    QCOMPARE(g_pSizingInputs->m_bChanged, 0);
+
+    m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 7."));
+    TypeOver(quantity, QStringLiteral("9"));
+    QVERIFY2(m_boxes->Problems().isEmpty(), qPrintable(m_boxes->Problems()));
+    QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
+
+    // Leaving the page reads the quantity again, and refuses.
+    m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 7."));
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(m_wizard->Current(), 6);
+}
+
+void TestPreferencePages::driveCheckMarkFollowsTheChoice()
+{
+    GoTo(7);
+    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    QStringList items;
+    for (int row = 0; row < drives->count(); ++row)
+        items << drives->item(row)->text();
+    QCOMPARE(items, (QStringList{QStringLiteral("4GB 7200 RPM"), QStringLiteral("4GB 10K RPM"),
+                                 QStringLiteral("9GB 7200 RPM"), QStringLiteral("9GB 10K RPM"),
+                                 QStringLiteral("18GB 7200 RPM"), QStringLiteral("18GB 10K RPM")}));
+    const auto checked = [drives] {
+        QList<int> rows;
+        for (int row = 0; row < drives->count(); ++row) {
+            if (drives->item(row)->checkState() == Qt::Checked)
+                rows << row;
+        }
+        return rows;
+    };
+    const auto click = [drives](int row) {
+        QTest::mouseClick(drives->viewport(), Qt::LeftButton, {}, drives->visualItemRect(drives->item(row)).center());
+    };
+
+    g_pSizingInputs->m_bChanged = 0;
+    click(3);
+    QCOMPARE(checked(), QList<int>{3});
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("9-10K"));
+    QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+
+    click(4);
+    QCOMPARE(checked(), QList<int>{4});
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
+
+    // Choosing the chosen drive again records it again.
+    g_pSizingInputs->m_bChanged = 0;
+    g_pSizingInputs->SetDriveSize(QString());
+    click(4);
+    QCOMPARE(checked(), QList<int>{4});
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
+    QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+
+    // The space bar does not toggle the mark; the arrow keys move the choice.
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Space);
+    QCOMPARE(checked(), QList<int>{4});
+    QTest::keyClick(drives, Qt::Key_Up);
+    QCOMPARE(checked(), QList<int>{3});
+    QTest::keyClick(drives, Qt::Key_Home);
+    QCOMPARE(checked(), QList<int>{0});
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("4-7200"));
+}
+
+SIZER_TEST_CLASS(TestPreferencePages)
+#include "TestPreferencePages.moc"

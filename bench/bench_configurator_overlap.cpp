@@ -3,10 +3,10 @@
 // in one run.
 #include "session/CSizerApp.h"
 #include "configurator/ConfiguratorChecker.h"
-#include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NullProgress.h"
 
 #include "RatioReporter.h"
 
@@ -27,13 +27,6 @@ constexpr int AnswerDelayMs = 200;
 
 QString g_dataDir;
 
-class NoProgress : public ProgressService {
-public:
-    void Start() override {}
-    void SetProgress(int) override {}
-    void Finish() override {}
-};
-
 void WriteRows(const QString& path)
 {
     QFile file(path);
@@ -49,7 +42,7 @@ void BM_ConfiguratorChecks(benchmark::State& state)
     for (auto _ : state) {
         CSizingInputs inputs(500, 0.0);
         int check = 1;
-        NoProgress progress;
+        NullProgress progress;
         ComputeSolutions(inputs, g_dataDir, 1000, check, ConfiguratorChecker(), progress, {}, maxChecksInFlight);
         if (inputs.m_solutions.m_nCount != Candidates || check != 1)
             state.SkipWithError("the configurator did not accept every candidate");

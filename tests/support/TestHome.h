@@ -25,6 +25,12 @@ public:
     void CopyShippedData(const QStringList& names = {}) const;
     static QString ShippedDataDir();
 
+    // Writes content to path, making its directory; a file that cannot be
+    // written ends the run, as no test can go on without its fixture.
+    static void WriteFile(const QString& path, const QByteArray& content);
+    // The whole content of path; empty when it cannot be read.
+    static QByteArray ReadFile(const QString& path);
+
 private:
     QTemporaryDir m_dir;
     QString m_oldWorkDir;

@@ -56,7 +56,7 @@ void WizardFixture::ChooseMethod(bool autoDetect)
 {
     while (Current() > WizardPage::Method)
         Back();
-    if (Current() == 0)
+    if (Current() == WizardPage::Welcome)
         Next();
     auto* page = Frame()->Page(WizardPage::Method);
     const int id = autoDetect ? CInterviewMethodPage::AutoDetectId : CInterviewMethodPage::OfflineId;

@@ -30,12 +30,12 @@ DialogTemplate FrameLayout()
     return {CWizardDlg::DialogId, 370, 202,
             QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
             {
-                {K::Picture, 1013, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
+                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
                 {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png"), ControlStyle::None,
                  QStringLiteral("Orvane")},
                 {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
                 {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},
-                {K::EtchedLine, 1009, 69, 173, 299, 1, {}},
+                {K::EtchedLine, CWizardDlg::SeparatorId, 69, 173, 299, 1, {}},
                 {K::Button, CWizardDlg::BackId, 79, 180, 50, 14, QStringLiteral("<< &Back"), ControlStyle::Disabled},
                 {K::DefaultButton, CWizardDlg::NextId, 135, 180, 50, 14, QStringLiteral("&Next >>")},
                 {K::Button, CWizardDlg::CloseId, 190, 180, 50, 14, QStringLiteral("&Close")},
@@ -68,7 +68,7 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     m_pNext->setObjectName(QStringLiteral("nextButton"));
     m_pClose->setObjectName(QStringLiteral("closeButton"));
     m_pHelp->setObjectName(QStringLiteral("helpButton"));
-    m_controls.value(1013)->setAccessibleName(tr("Side picture"));
+    m_controls.value(SidePictureId)->setAccessibleName(tr("Side picture"));
 
     connect(m_pNext, &QPushButton::clicked, this, &CWizardDlg::OnNext);
     connect(m_pBack, &QPushButton::clicked, this, &CWizardDlg::OnBack);

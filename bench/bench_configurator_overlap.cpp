@@ -3,6 +3,7 @@
 // in one run.
 #include "session/CSizerApp.h"
 #include "configurator/ConfiguratorChecker.h"
+#include "settings/SizerProfile.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 #include "support/LoopbackHttpServer.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     answer.delayMs = AnswerDelayMs;
     answer.body = "<p>Configuration complete</p>";
     server.SetAnswer(answer);
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               server.BaseUrl() + QStringLiteral("/configure?"));
 
     benchmark::Initialize(&argc, argv);

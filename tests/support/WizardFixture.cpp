@@ -18,12 +18,11 @@ WizardFixture::~WizardFixture()
 {
     DestroyWizard();
     theApp.ExitInstance();
-    theApp.SetShell(nullptr);
 }
 
 void WizardFixture::Start()
 {
-    theApp.SetShell(this);
+    m_installed.emplace(this);
     theApp.InitInstance();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ScopedService.h"
 #include "TestHome.h"
 #include "wizard/ui/CWizardDlg.h"
 #include "app/WizardShell.h"
 
 #include <QPushButton>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -37,6 +40,7 @@ public:
 
 private:
     TestHome m_home;
+    std::optional<ScopedShell> m_installed;
 };
 
 // Replaces an edit's whole text as typing over a selection does: one change.

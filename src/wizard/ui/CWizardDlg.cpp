@@ -111,7 +111,7 @@ void CWizardDlg::OnInitDialog()
             page->Create(this);
             page->setGeometry(area);
         }
-        ShowPage(0);
+        ShowPage(WizardPage::Welcome);
     }
     m_pBack->setText(QStringLiteral("<< &Back"));
     m_pNext->setText(QStringLiteral("&Next >>"));

@@ -257,8 +257,7 @@ void TestWizardFrame::helpOpensTheTopicOfThePage()
         else
             QTest::mouseClick(frame->HelpButton(), Qt::LeftButton);
     };
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     ask();
     m_wizard->Next();
     ask();
@@ -271,8 +270,7 @@ void TestWizardFrame::helpOpensTheTopicOfThePage()
 void TestWizardFrame::keyboardDrivesTheFrame()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     QTest::keyClick(frame, Qt::Key_Return);
     QCOMPARE(m_wizard->Current(), WizardPage::Method);
     // The arrow keys choose the method.
@@ -302,8 +300,7 @@ void TestWizardFrame::keyboardDrivesTheFrame()
 void TestWizardFrame::tabMovesThroughFieldsAndButtons()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     m_wizard->OfflineToDomino(3, 2048, 150);
     QVERIFY(m_wizard->Back());
     CWizardPage* offline = frame->Page(WizardPage::Offline);
@@ -322,8 +319,7 @@ void TestWizardFrame::tabMovesThroughFieldsAndButtons()
 void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     QTest::keyClick(frame, Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // offline interview
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -50,8 +50,7 @@ private slots:
         m_home = std::make_unique<TestHome>();
         // A short time-out keeps the silent-server case quick; the others answer at once.
         theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey, QStringLiteral("1"));
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {

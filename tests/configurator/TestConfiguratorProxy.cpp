@@ -41,13 +41,10 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {
-        for (const char* name : {"http_proxy", "no_proxy"})
-            qunsetenv(name);
         m_home.reset();
     }
 

@@ -58,8 +58,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {

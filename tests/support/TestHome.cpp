@@ -39,9 +39,19 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
+    for (const auto& [name, value] : std::as_const(m_oldProxy))
+        RestoreVariable(name, value);
     QDir::setCurrent(m_oldWorkDir);
     RestoreVariable("XDG_CONFIG_HOME", m_oldConfig);
     RestoreVariable("TEMP", m_oldTemp);
+}
+
+void TestHome::ClearProxyVariables()
+{
+    for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"}) {
+        m_oldProxy.append({name, SavedVariable(name)});
+        qunsetenv(name);
+    }
 }
 
 QString TestHome::ConfigDir() const

@@ -30,9 +30,14 @@ void WizardFixture::RunWizard()
 {
     CreateWizard();
     Frame()->show();
-    Frame()->activateWindow();
-    if (!QTest::qWaitForWindowActive(Frame()))
+    if (!Activate())
         qWarning("WizardFixture: the wizard did not become the active window");
+}
+
+bool WizardFixture::Activate()
+{
+    Frame()->activateWindow();
+    return QTest::qWaitForWindowActive(Frame());
 }
 
 bool WizardFixture::Next()

@@ -30,6 +30,8 @@ public:
     T* Page(int index) const { return qobject_cast<T*>(Frame()->Page(index)); }
     int Current() const { return Frame()->m_nCurrent; }
 
+    // Makes the frame the active window, so keys reach it; false when it did not become active.
+    bool Activate();
     // Clicks Next or Back as the user would; false when the button was disabled.
     bool Next();
     bool Back();

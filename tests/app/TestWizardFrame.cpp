@@ -69,6 +69,8 @@ class TestWizardFrame : public WizardTestCase {
     Q_OBJECT
 private slots:
     void startsOnTheWelcomePage();
+    void everyPageSitsAtItsIndex_data();
+    void everyPageSitsAtItsIndex();
     void nextSequenceFollowsTheMethod_data();
     void nextSequenceFollowsTheMethod();
     void backAndNextEnabledStates();
@@ -112,6 +114,41 @@ void TestWizardFrame::startsOnTheWelcomePage()
                              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52 / 4;
     QCOMPARE(frame->width(), qRound(370 * unitX));
     QCOMPARE(frame->height(), qRound(202 * metrics.height() / 8));
+}
+
+void TestWizardFrame::everyPageSitsAtItsIndex_data()
+{
+    using namespace WizardPage;
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<unsigned>("dialogId");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("welcome") << int(Welcome) << "CWelcomePage" << 149u
+                             << "Tessaline Migration Sizer: cc:Mail to Domino";
+    QTest::newRow("interview method") << int(Method) << "CInterviewMethodPage" << 130u << "Select interview method";
+    QTest::newRow("auto detect") << int(AutoDetect) << "CAutoDetectPage" << 137u
+                                 << "Auto Detect Current cc:Mail Installation";
+    QTest::newRow("offline interview") << int(Offline) << "COfflineInterviewPage" << 138u << "Offline Interview";
+    QTest::newRow("domino install") << int(Domino) << "CDominoInstallPage" << 141u
+                                    << "Domino Server Install Information";
+    QTest::newRow("availability") << int(Availability) << "CAvailabilityPage" << 142u << "Availability Options";
+    QTest::newRow("server preference") << int(ServerPreference) << "CServerPreferencePage" << 143u
+                                       << "Server Preference";
+    QTest::newRow("disk storage") << int(DiskStorage) << "CDiskStoragePage" << 148u << "Disk Storage";
+    QTest::newRow("solution list") << int(SolutionList) << "CSolutionListPage" << 144u << "Solution List";
+}
+
+void TestWizardFrame::everyPageSitsAtItsIndex()
+{
+    QFETCH(int, index);
+    QFETCH(QString, pageClass);
+    QFETCH(unsigned, dialogId);
+    QFETCH(QString, caption);
+    CWizardDlg* frame = m_wizard->Wizard();
+    QCOMPARE(QString::fromLatin1(frame->Page(index)->metaObject()->className()), pageClass);
+    QCOMPARE(frame->m_pageIds.at(index), dialogId);
+    QCOMPARE(frame->m_captions.at(index), caption);
+    QCOMPARE(frame->m_pageEnabled.at(index), 1u);
 }
 
 void TestWizardFrame::nextSequenceFollowsTheMethod_data()

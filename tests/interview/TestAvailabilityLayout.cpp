@@ -33,7 +33,8 @@ void TestAvailabilityLayout::wrappedTextsKeepClearOfTheNextRadio()
 
     const auto* group = page.findChild<QGroupBox*>();
     QList<QRect> radios;
-    for (int id : {CAvailabilityPage::StandardId, CAvailabilityPage::BusinessCriticalId, CAvailabilityPage::AlwaysOnId}) {
+    for (int id :
+         {CAvailabilityPage::StandardId, CAvailabilityPage::BusinessCriticalId, CAvailabilityPage::AlwaysOnId}) {
         const auto* radio = page.ControlAs<QRadioButton>(id);
         // The radio is tall enough for all of its wrapped lines.
         QVERIFY(radio->height() >= radio->sizeHint().height());
@@ -43,7 +44,10 @@ void TestAvailabilityLayout::wrappedTextsKeepClearOfTheNextRadio()
     for (qsizetype i = 1; i < radios.size(); ++i)
         QVERIFY2(radios.at(i).top() - radios.at(i - 1).bottom() > halfLine,
                  qPrintable(QStringLiteral("radio %1 ends at %2, radio %3 starts at %4")
-                                .arg(i - 1).arg(radios.at(i - 1).bottom()).arg(i).arg(radios.at(i).top())));
+                                .arg(i - 1)
+                                .arg(radios.at(i - 1).bottom())
+                                .arg(i)
+                                .arg(radios.at(i).top())));
     // The free room is shared out: the gaps between the radios and below the last one are equal.
     const int between = radios.at(1).top() - radios.at(0).bottom();
     QVERIFY(qAbs(radios.at(2).top() - radios.at(1).bottom() - between) <= 1);

@@ -32,7 +32,8 @@ public:
         m_server.start();
         QByteArray number;
         const QDeadlineTimer deadline(20000);
-        while (!number.contains('\n') && !deadline.hasExpired() && m_server.waitForReadyRead(int(deadline.remainingTime())))
+        while (!number.contains('\n') && !deadline.hasExpired()
+               && m_server.waitForReadyRead(int(deadline.remainingTime())))
             number += m_server.readAllStandardOutput();
         if (number.contains('\n'))
             m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
@@ -50,8 +51,8 @@ public:
     {
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
-            const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                         QString::number(pid)})
+            const QStringList ids = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(pid)})
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (!ids.isEmpty()) {
                 QStringList names;
@@ -136,8 +137,8 @@ void TestWindowTitles::titleBarsOnARealDisplay_data()
 {
     QTest::addColumn<bool>("logoMissing");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("wizard") << false << QStringList{FrameCaption};
-    QTest::newRow("message box of a missing file") << true << QStringList{BoxCaption};
+    QTest::newRow("wizard") << false << QStringList {FrameCaption};
+    QTest::newRow("message box of a missing file") << true << QStringList {BoxCaption};
 }
 
 // The toolkit decorates captions only on its way to the window system, so the

@@ -9,6 +9,7 @@
 #include "sizing/SizingGlobals.h"
 #include "wizard/WizardPages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,7 @@ private slots:
     void steppingStoresUpToSeven();
     void typedQuantityRules();
     void driveCheckMarkFollowsTheChoice();
+    void diskPageArrivesWithNoDriveHighlighted();
 
 private:
     void GoTo(int page);
@@ -280,6 +282,30 @@ void TestPreferencePages::driveCheckMarkFollowsTheChoice()
     QTest::keyClick(drives, Qt::Key_Home);
     QCOMPARE(checked(), QList<int>{0});
     QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("4-7200"));
+}
+
+void TestPreferencePages::diskPageArrivesWithNoDriveHighlighted()
+{
+    GoTo(6);
+    g_pSizingInputs->m_bChanged = 0;
+    GoTo(7);
+    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    auto* scsi = Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::ScsiId);
+    // The list shows only the check mark: no selection, and no focus frame on any item.
+    QVERIFY(drives->selectedItems().isEmpty());
+    QCOMPARE(drives->item(3)->checkState(), Qt::Checked);
+    QVERIFY(!drives->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), scsi);
+
+    // Tabbing back into the list puts its cursor on the checked drive, still without choosing it.
+    QTest::keyClick(scsi, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), drives);
+    QCOMPARE(drives->currentRow(), 3);
+    QVERIFY(drives->selectedItems().isEmpty());
+    QCOMPARE(g_pSizingInputs->m_bChanged, 0);
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("9-10K"));
+    QTest::keyClick(drives, Qt::Key_Down);
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
 }
 
 SIZER_TEST_CLASS(TestPreferencePages)

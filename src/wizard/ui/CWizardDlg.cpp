@@ -132,23 +132,15 @@ bool CWizardDlg::ShowPage(int index)
     if (!page)
         return false;
     page->show();
-    FocusFirstField(page);
+    // Typing goes into the page's field (the one that failed, if any) and Enter
+    // reaches Next, rather than a frame button that kept the focus from the page before.
+    if (QWidget* field = page->ArrivalFocus())
+        field->setFocus(Qt::TabFocusReason);
+    else
+        (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
     m_pTitle->SetText(m_captions.at(index));
     m_pTitle->repaint();
     return true;
-}
-
-// Typing goes into the page's first field and Enter reaches Next, rather than a
-// frame button that kept the focus from the page before.
-void CWizardDlg::FocusFirstField(QWidget* page)
-{
-    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton*>(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
 }
 
 void CWizardDlg::SetPageEnabled(int index, unsigned enabled)
@@ -214,13 +206,17 @@ void CWizardDlg::OnNext()
         g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
         domino->LoadFromInputs();
     }
+    bool mailboxRefused = false;
     if (target == WizardPage::Availability && domino
         && (domino->m_nStoragePerUser < 2 || domino->m_nStoragePerUser > 100)) {
         MessageBox(QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size"));
         target = WizardPage::Domino;
+        mailboxRefused = true;
     }
 
-    ShowPage(target);
+    // The correction is typed where the refused value stands, not over the users.
+    if (ShowPage(target) && mailboxRefused)
+        domino->FocusControl(CDominoInstallPage::MailboxId);
 
     if (m_nCurrent == last) {
         EnableNext(0);

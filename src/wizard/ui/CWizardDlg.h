@@ -53,9 +53,6 @@ public slots:
 protected:
     void OnInitDialog();
 
-private:
-    void FocusFirstField(QWidget* page);
-
 public:
     QList<CWizardPage*> m_pages;
     QStringList m_captions;

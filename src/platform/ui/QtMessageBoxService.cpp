@@ -3,20 +3,65 @@
 #include <QApplication>
 #include <QMessageBox>
 
-MessageResult QtMessageBoxService::Show(const QString& text, MessageButtons buttons)
+namespace {
+
+QMessageBox::Icon IconOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return QMessageBox::Warning;
+    case MessageButtons::YesNo:
+        return QMessageBox::NoIcon;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+MessageResult Run(const QString& text, MessageButtons buttons, QMessageBox::Icon icon)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setIcon(buttons == MessageButtons::OkCancel ? QMessageBox::Warning : QMessageBox::Information);
+    box.setIcon(icon);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
-    if (buttons == MessageButtons::OkCancel) {
+    switch (buttons) {
+    case MessageButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
-    } else {
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
     }
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageResult::Ok;
+    case QMessageBox::Yes:
+        return MessageResult::Yes;
+    case QMessageBox::No:
+        return MessageResult::No;
+    default:
+        return MessageResult::Cancel;
+    }
+}
+
+}
+
+MessageResult QtMessageBoxService::Show(const QString& text, MessageButtons buttons)
+{
+    return Run(text, buttons, IconOf(buttons));
+}
+
+void QtMessageBoxService::ShowError(const QString& text)
+{
+    Run(text, MessageButtons::Ok, QMessageBox::Critical);
 }

@@ -6,4 +6,5 @@
 class QtMessageBoxService : public MessageBoxService {
 public:
     MessageResult Show(const QString& text, MessageButtons buttons) override;
+    void ShowError(const QString& text) override;
 };

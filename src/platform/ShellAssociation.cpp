@@ -51,14 +51,9 @@ ShellAssociation ShellAssociation::ForFile(const QString& path)
     GAppInfo* app = g_app_info_get_default_for_type(ContentType(path).constData(), FALSE);
     if (!app)
         return association;
+    // GIO only offers applications whose program it has found.
     association.m_pApp.reset(app, [](GAppInfo* info) { g_object_unref(info); });
-    gchar* program = g_find_program_in_path(g_app_info_get_executable(app));
-    if (!program) {
-        association.m_nError = ProgramNotFound;
-        return association;
-    }
-    association.m_strExecutable = QFile::decodeName(program);
-    g_free(program);
+    association.m_strExecutable = QFile::decodeName(g_app_info_get_executable(app));
     association.m_nError = 0;
     return association;
 }

@@ -10,17 +10,17 @@ struct _GAppInfo;
 // The program that opens a file, as the desktop associates it: $BROWSER when it
 // names a program on PATH, else the desktop's default application for the
 // file's content type (GIO). The error numbers follow the shell's: 0 found,
-// 31 nothing associated, 2 the associated program cannot be found.
+// 31 nothing associated.
 class ShellAssociation {
 public:
     static constexpr int NoAssociation = 31;
-    static constexpr int ProgramNotFound = 2;
 
     static ShellAssociation ForFile(const QString& path);
 
     int Error() const { return m_nError; }
     QString Executable() const { return m_strExecutable; }
-    // Starts the program on target, a file path or a URL, without waiting for it.
+    // Starts the program on target, a file path or a URL, without waiting for
+    // it; false when it could not be started.
     bool Open(const QString& target) const;
 
 private:

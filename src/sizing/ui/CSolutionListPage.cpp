@@ -221,11 +221,8 @@ void CSolutionListPage::ViewReport()
         MessageBox(QStringLiteral("Unable to locate web browser"));
         return;
     }
-    if (browser.Error() != 0) {
+    if (browser.Error() != 0 || !browser.Open(m_strReportPath))
         MessageBox(BrowserProblem);
-        return;
-    }
-    browser.Open(m_strReportPath);
 }
 
 void CSolutionListPage::ConfigureSolution()
@@ -250,11 +247,8 @@ void CSolutionListPage::ConfigureSolution()
         MessageBox(QStringLiteral("The program is unable to locate web browser"));
         return;
     }
-    if (browser.Error() != 0) {
+    if (browser.Error() != 0 || !browser.Open(url))
         MessageBox(BrowserProblem);
-        return;
-    }
-    browser.Open(url);
 }
 
 void CSolutionListPage::MailReport()

@@ -60,10 +60,10 @@ int main(int argc, char* argv[])
     totals.m_nUsers = 1150;
     totals.m_fStorageMB = 2560.0f;
     totals.m_nPostOffices = 3;
-    const CVendorInfo vendor(QString::fromUtf8(BuildSettings::VendorName), QString::fromUtf8(BuildSettings::VendorEMail),
-                             QString::fromUtf8(BuildSettings::VendorTelephone),
-                             QString::fromUtf8(BuildSettings::VendorURL),
-                             QString::fromUtf8(BuildSettings::VendorTelephone));
+    const CVendorInfo vendor(
+        QString::fromUtf8(BuildSettings::VendorName), QString::fromUtf8(BuildSettings::VendorEMail),
+        QString::fromUtf8(BuildSettings::VendorTelephone), QString::fromUtf8(BuildSettings::VendorURL),
+        QString::fromUtf8(BuildSettings::VendorTelephone));
 
     int configuratorCheck = 0;
     NoProgress progress;
@@ -79,10 +79,10 @@ int main(int argc, char* argv[])
             checked << inputs.m_solutions.ElementAt(i);
     }
 
-    const ReportContent content{inputs, totals, vendor, checked};
+    const ReportContent content {inputs, totals, vendor, checked};
     const QString report = outputDir + QStringLiteral("/report.html");
-    const ReportGenerator::Outcome outcome =
-        ReportGenerator::Generate(content, DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm")), report);
+    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(
+        content, DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm")), report);
     if (outcome.status != ReportGenerator::Status::Written) {
         std::fprintf(stderr, "report-preview: the report could not be written\n");
         return 1;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 FileError::FileError(QString path, int osError)
-    : m_strPath(std::move(path))
-    , m_nOsError(osError)
+    : m_strPath(std::move(path)),
+      m_nOsError(osError)
 {
 }
 

@@ -33,7 +33,7 @@ bool MailClient::IsConfigured()
 int MailClient::Compose(const QString& program, const QString& subject, const QStringList& attachments,
                         int waitMilliseconds)
 {
-    std::vector<QByteArray> arguments{QFile::encodeName(program), "--utf8", "--subject", subject.toUtf8()};
+    std::vector<QByteArray> arguments {QFile::encodeName(program), "--utf8", "--subject", subject.toUtf8()};
     for (const QString& attachment : attachments) {
         arguments.emplace_back("--attach");
         arguments.push_back(QFile::encodeName(attachment));

@@ -26,6 +26,6 @@ public:
 private:
     int m_nError = NoAssociation;
     QString m_strExecutable;
-    QStringList m_browserCommand;       // from $BROWSER; "%s" stands for the target
-    std::shared_ptr<_GAppInfo> m_pApp;  // from the desktop
+    QStringList m_browserCommand;      // from $BROWSER; "%s" stands for the target
+    std::shared_ptr<_GAppInfo> m_pApp; // from the desktop
 };

@@ -16,8 +16,7 @@ namespace {
 
 const QByteArray LineEnd = "\n";
 
-template <class... Args>
-QByteArray Printf(const char* format, Args... args)
+template <class... Args> QByteArray Printf(const char* format, Args... args)
 {
     const int length = std::snprintf(nullptr, 0, format, args...);
     if (length <= 0)
@@ -99,19 +98,20 @@ QByteArray ReportGenerator::SolutionRow(int number, const CSolution& solution, c
     const QByteArray model = solution.m_strModel.toUtf8();
     const QByteArray processor = solution.m_strProcessor.toUtf8();
     const QByteArray link = url.toUtf8();
-    return Printf("<TR>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"14%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font "
-                  "size=-1>Solution %d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"38%%\"BGCOLOR=\"#C0C0C0\"><font "
-                  "face=\"Arial Narrow\"><font size=-1>%s %s</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
-                  "WIDTH=\"11%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font "
-                  "size=-1>%d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"10%%\"BGCOLOR=\"#C0C0C0\"><font "
-                  "face=\"Arial Narrow\"><font size=-1>%dMB</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
-                  "WIDTH=\"9%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font size=-1>%.2f "
-                  "GB</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"8%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial "
-                  "Narrow\"><font size=-1>%d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
-                  "WIDTH=\"10%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font size=-1><A "
-                  "HREF=%s>Configure</font></font></A></TD>\t\t\t\t\t\t\t\t\t  </TR>",
-                  number, model.constData(), processor.constData(), solution.m_nNumCPUs, solution.m_nMemoryMB,
-                  solution.m_dStorageGB, solution.m_nNumServers, link.constData());
+    return Printf(
+        "<TR>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"14%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font "
+        "size=-1>Solution %d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"38%%\"BGCOLOR=\"#C0C0C0\"><font "
+        "face=\"Arial Narrow\"><font size=-1>%s %s</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
+        "WIDTH=\"11%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font "
+        "size=-1>%d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"10%%\"BGCOLOR=\"#C0C0C0\"><font "
+        "face=\"Arial Narrow\"><font size=-1>%dMB</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
+        "WIDTH=\"9%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font size=-1>%.2f "
+        "GB</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD WIDTH=\"8%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial "
+        "Narrow\"><font size=-1>%d</font></font></TD>\t\t\t\t\t\t\t\t\t  <TD "
+        "WIDTH=\"10%%\"BGCOLOR=\"#C0C0C0\"><font face=\"Arial Narrow\"><font size=-1><A "
+        "HREF=%s>Configure</font></font></A></TD>\t\t\t\t\t\t\t\t\t  </TR>",
+        number, model.constData(), processor.constData(), solution.m_nNumCPUs, solution.m_nMemoryMB,
+        solution.m_dStorageGB, solution.m_nNumServers, link.constData());
 }
 
 std::optional<QByteArray> ReportGenerator::Fill(const QString& templatePath, const ReportContent& content)

@@ -14,8 +14,7 @@
 
 namespace {
 
-const QByteArray VendorLinkOfV =
-    "<p><b>Or<font color = \"#FF0000\"> <A HREF=http://V>V</A></font></b>";
+const QByteArray VendorLinkOfV = "<p><b>Or<font color = \"#FF0000\"> <A HREF=http://V>V</A></font></b>";
 
 CSolution SampleSolution(const QString& model)
 {
@@ -74,8 +73,8 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<CSizingInputs> m_inputs;
     CPostOfficeTotals m_totals;
-    CVendorInfo m_vendor{QStringLiteral("Vendor & Co"), QStringLiteral("sales@vendor.example"),
-                         QStringLiteral("555-0100"), QStringLiteral("V"), QStringLiteral("555-0101")};
+    CVendorInfo m_vendor {QStringLiteral("Vendor & Co"), QStringLiteral("sales@vendor.example"),
+                          QStringLiteral("555-0100"), QStringLiteral("V"), QStringLiteral("555-0101")};
     QList<CSolution> m_solutions;
 };
 
@@ -111,7 +110,7 @@ QByteArray TestReportGenerator::Generate(const QByteArray& templateText)
         return "template not written";
     file.write(templateText);
     file.close();
-    const ReportContent content{*m_inputs, m_totals, m_vendor, m_solutions};
+    const ReportContent content {*m_inputs, m_totals, m_vendor, m_solutions};
     const ReportGenerator::Outcome outcome = ReportGenerator::Generate(content, templatePath, reportPath);
     if (outcome.status != ReportGenerator::Status::Written)
         return "not written";
@@ -135,14 +134,13 @@ void TestReportGenerator::templateLines_data()
     QTest::newRow("leading white space of the prefix kept")
         << QByteArray("   @@NoCcUser@@\n") << QByteArray("   180\n");
     QTest::newRow("lone @@ keeps the prefix only") << QByteArray("abc@@def\n") << QByteArray("abc\n");
-    QTest::newRow("text after a third @@ dropped")
-        << QByteArray("a@@PostOffice@@b@@c\n") << QByteArray("a2b\n");
+    QTest::newRow("text after a third @@ dropped") << QByteArray("a@@PostOffice@@b@@c\n") << QByteArray("a2b\n");
     QTest::newRow("vendor link replaces the whole line")
         << QByteArray("before @@VendorURL@@ after\n") << VendorLinkOfV + "\n";
     QTest::newRow("!! with @@ is a placeholder line, no rows")
         << QByteArray("!! @@DominoUsers@@\n") << QByteArray("!! 250\n");
-    QTest::newRow("plain line followed by an empty line") << QByteArray("<p>plain</p>\n")
-                                                          << QByteArray("<p>plain</p>\n\n");
+    QTest::newRow("plain line followed by an empty line")
+        << QByteArray("<p>plain</p>\n") << QByteArray("<p>plain</p>\n\n");
     QTest::newRow("last line without a line end") << QByteArray("a\nb") << QByteArray("a\n\nb\n");
     QTest::newRow("last line with a line end written once") << QByteArray("a\n") << QByteArray("a\n\n");
     QTest::newRow("carriage returns read as text") << QByteArray("a\r\nb\r\n") << QByteArray("a\n\nb\n\n");
@@ -199,7 +197,7 @@ void TestReportGenerator::placeholderReplacements()
     QFETCH(QString, replacement);
     m_inputs->SetAvailability(availability);
     m_totals.m_fStorageMB = storageMB;
-    const ReportContent content{*m_inputs, m_totals, m_vendor, {}};
+    const ReportContent content {*m_inputs, m_totals, m_vendor, {}};
     QCOMPARE(ReportGenerator::ReplacePlaceholder(name, content), replacement);
 }
 
@@ -217,8 +215,7 @@ void TestReportGenerator::oneRowByteForByte()
                            "&DiskPlacement=DiskInternal&DiskController=All&RaidLevel=RAID+5&Network1=3433"
                            "&Network2=0&Network3=0&Network4=0&Network5=0&TapeTechnology=DLT35&NumTape=1"
                            "&Redundancy=ON&Vantix=ON&UPS=ON&submit=Configure";
-    QCOMPARE(Generate("<TABLE>\n!!\n</TABLE>\n"),
-             "<TABLE>\n\n" + ExpectedRow("12.50", url) + "\n</TABLE>\n\n");
+    QCOMPARE(Generate("<TABLE>\n!!\n</TABLE>\n"), "<TABLE>\n\n" + ExpectedRow("12.50", url) + "\n</TABLE>\n\n");
 }
 
 void TestReportGenerator::rowsFollowTheCheckedSolutions()
@@ -243,7 +240,7 @@ void TestReportGenerator::unreadableTemplateKeepsTheEarlierReport()
 {
     const QString reportPath = m_home->TempDir() + QStringLiteral("/report.html");
     QCOMPARE(Generate("earlier\n"), QByteArray("earlier\n\n"));
-    const ReportContent content{*m_inputs, m_totals, m_vendor, m_solutions};
+    const ReportContent content {*m_inputs, m_totals, m_vendor, m_solutions};
     const ReportGenerator::Outcome outcome =
         ReportGenerator::Generate(content, m_home->TempDir() + QStringLiteral("/missing.htm"), reportPath);
     QVERIFY(outcome.status == ReportGenerator::Status::TemplateUnreadable);
@@ -257,7 +254,7 @@ void TestReportGenerator::unwritableReportIsAFileError()
     const QString templatePath = m_home->TempDir() + QStringLiteral("/ReportTemp.htm");
     QCOMPARE(Generate("text\n"), QByteArray("text\n\n"));
     const QString reportPath = m_home->TempDir() + QStringLiteral("/gone/report.html");
-    const ReportContent content{*m_inputs, m_totals, m_vendor, m_solutions};
+    const ReportContent content {*m_inputs, m_totals, m_vendor, m_solutions};
     const ReportGenerator::Outcome outcome = ReportGenerator::Generate(content, templatePath, reportPath);
     QVERIFY(outcome.status == ReportGenerator::Status::WriteFailed);
     QVERIFY(outcome.error);

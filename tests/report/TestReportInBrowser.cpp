@@ -52,18 +52,20 @@ void TestReportInBrowser::chromiumParsesRowsAndLogo()
         solutions << solution;
     }
     const QString report = home.TempDir() + QStringLiteral("/report.html");
-    const ReportGenerator::Outcome outcome =
-        ReportGenerator::Generate({inputs, totals, vendor, solutions},
-                                  TestHome::ShippedDataDir() + QStringLiteral("/ReportTemp.htm"), report);
+    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(
+        {inputs, totals, vendor, solutions}, TestHome::ShippedDataDir() + QStringLiteral("/ReportTemp.htm"), report);
     QVERIFY(outcome.status == ReportGenerator::Status::Written);
     QVERIFY(!FileOperations::CopyReplacing(TestHome::ShippedDataDir() + QStringLiteral("/qv_logo.gif"),
                                            home.TempDir() + QStringLiteral("/qv_logo.gif")));
 
     QTemporaryDir profile;
-    QStringList arguments{QStringLiteral("--headless=new"), QStringLiteral("--disable-gpu"),
-                          QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                          QStringLiteral("--user-data-dir=") + profile.path()};
+    QStringList arguments {QStringLiteral("--headless=new"),
+                           QStringLiteral("--disable-gpu"),
+                           QStringLiteral("--no-first-run"),
+                           QStringLiteral("--disable-background-networking"),
+                           QStringLiteral("--disable-component-update"),
+                           QStringLiteral("--disable-sync"),
+                           QStringLiteral("--user-data-dir=") + profile.path()};
     if (::geteuid() == 0)
         arguments << QStringLiteral("--no-sandbox");
     arguments << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(report).toString();
@@ -87,7 +89,7 @@ void TestReportInBrowser::chromiumParsesRowsAndLogo()
         QVERIFY(cells.contains(QStringLiteral("Model ")));
         QVERIFY(cells.contains(QStringLiteral("<a href=\"http://configurator.test/c?u=1&amp;SystemURL=")));
     }
-    QCOMPARE(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(numbers, (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
     QVERIFY(dom.contains(QStringLiteral("<a href=\"http://www.vendor.example\">www.vendor.example</a>")));
 }
 

@@ -33,8 +33,8 @@ QStringList RowsOf(const QByteArray& report)
             continue;
         const qsizetype solution = line.indexOf(">Solution ");
         const qsizetype model = line.indexOf(">Model ");
-        rows << QString::fromUtf8(line.mid(solution + 1, line.indexOf('<', solution) - solution - 1)) + QStringLiteral(": ")
-                + QString::fromUtf8(line.mid(model + 1, line.indexOf('<', model) - model - 1));
+        rows << QString::fromUtf8(line.mid(solution + 1, line.indexOf('<', solution) - solution - 1))
+                + QStringLiteral(": ") + QString::fromUtf8(line.mid(model + 1, line.indexOf('<', model) - model - 1));
     }
     return rows;
 }
@@ -60,21 +60,21 @@ void TestReportPage::buttonStates_data()
     QTest::addColumn<QString>("states"); // Generate, Mail, View, Save
     QTest::addColumn<int>("checked");
 
-    QTest::newRow("page filled") << QStringList{} << "0000" << 0;
-    QTest::newRow("first line checked") << QStringList{"check 0"} << "1000" << 1;
-    QTest::newRow("checked and unchecked again") << QStringList{"check 0", "check 0"} << "0000" << 0;
-    QTest::newRow("space bar checks") << QStringList{"space 2"} << "1000" << 1;
-    QTest::newRow("report generated") << QStringList{"check 0", "generate"} << "0111" << 1;
-    QTest::newRow("further line after a report") << QStringList{"check 0", "generate", "check 1"} << "1000" << 2;
-    QTest::newRow("click without a change after a report") << QStringList{"check 0", "generate", "click 3"}
-                                                           << "0111" << 1;
-    QTest::newRow("only line unchecked after a report") << QStringList{"check 0", "generate", "check 0"}
-                                                        << "0000" << 0;
+    QTest::newRow("page filled") << QStringList {} << "0000" << 0;
+    QTest::newRow("first line checked") << QStringList {"check 0"} << "1000" << 1;
+    QTest::newRow("checked and unchecked again") << QStringList {"check 0", "check 0"} << "0000" << 0;
+    QTest::newRow("space bar checks") << QStringList {"space 2"} << "1000" << 1;
+    QTest::newRow("report generated") << QStringList {"check 0", "generate"} << "0111" << 1;
+    QTest::newRow("further line after a report") << QStringList {"check 0", "generate", "check 1"} << "1000" << 2;
+    QTest::newRow("click without a change after a report")
+        << QStringList {"check 0", "generate", "click 3"} << "0111" << 1;
+    QTest::newRow("only line unchecked after a report")
+        << QStringList {"check 0", "generate", "check 0"} << "0000" << 0;
     QTest::newRow("two lines, one unchecked after a report")
-        << QStringList{"check 0", "check 3", "generate", "check 3"} << "1000" << 1;
+        << QStringList {"check 0", "check 3", "generate", "check 3"} << "1000" << 1;
     QTest::newRow("new mark after a report, then the old count again")
-        << QStringList{"check 0", "generate", "check 1", "check 1"} << "1000" << 1;
-    QTest::newRow("refilled after a report") << QStringList{"check 0", "generate", "refill"} << "0000" << 0;
+        << QStringList {"check 0", "generate", "check 1", "check 1"} << "1000" << 1;
+    QTest::newRow("refilled after a report") << QStringList {"check 0", "generate", "refill"} << "0000" << 0;
 }
 
 void TestReportPage::buttonStates()
@@ -111,8 +111,8 @@ void TestReportPage::checkedLinesGiveNumberedRows()
     for (int row : {1, 3, 4})
         QVERIFY(fixture.Check(row));
     QVERIFY(fixture.Press(Page::GenerateId));
-    QCOMPARE(RowsOf(fixture.Report()), (QStringList{"Solution 1: Model B CPU B", "Solution 2: Model D CPU D",
-                                                    "Solution 3: Model E CPU E"}));
+    QCOMPARE(RowsOf(fixture.Report()),
+             (QStringList {"Solution 1: Model B CPU B", "Solution 2: Model D CPU D", "Solution 3: Model E CPU E"}));
     QCOMPARE(g_bReportSaved, 0);
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
 }
@@ -132,7 +132,7 @@ void TestReportPage::saveAddsTheExtensionAndTheLogo()
     QCOMPARE(Contents(out + QStringLiteral("/qv_logo.gif")),
              Contents(fixture.Home().WorkDir() + QStringLiteral("/qv_logo.gif")));
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("my.html"), QStringLiteral("qv_logo.gif")}));
+             (QStringList {QStringLiteral("my.html"), QStringLiteral("qv_logo.gif")}));
     QCOMPARE(g_bReportSaved, 1);
     QCOMPARE(fixture.SaveDialogs().Requests().size(), 1);
     QCOMPARE(fixture.SaveDialogs().Requests().first().filter, QStringLiteral("HTML Files (*.html)"));

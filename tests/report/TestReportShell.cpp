@@ -23,16 +23,16 @@ QStringList Entries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-const QStringList WorkspaceFiles{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
-                                 QStringLiteral("report.html")};
+const QStringList WorkspaceFiles {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
+                                  QStringLiteral("report.html")};
 
 // Sets an environment variable for one test.
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_set(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
+        : m_name(name),
+          m_set(qEnvironmentVariableIsSet(name)),
+          m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -70,7 +70,6 @@ private slots:
     void noMailClientShowsNothing();
 
 private:
-
     QString m_strBrowser;
     QString m_strMailer;
 };
@@ -99,7 +98,7 @@ void TestReportShell::viewOpensTheReportInTheBrowser()
     QVERIFY(fixture.Press(Page::GenerateId));
     QVERIFY(fixture.Press(Page::ViewId));
     // The desktop hands a local file to the browser as its path.
-    QTRY_COMPARE(TestDesktop::Use().Recorded(m_strBrowser), QStringList{fixture.Page()->m_strReportPath});
+    QTRY_COMPARE(TestDesktop::Use().Recorded(m_strBrowser), QStringList {fixture.Page()->m_strReportPath});
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
 }
 
@@ -109,8 +108,8 @@ void TestReportShell::doubleClickOpensThatSolutionsRequest()
     fixture.DoubleClickLine(2);
     const QString url = BuildConfiguratorUrl(g_pSizingInputs->m_solutions.ElementAt(2));
     QVERIFY(url.contains(QStringLiteral("System=TC&")));
-    QTRY_COMPARE(TestDesktop::Use().Recorded(m_strBrowser), QStringList{url});
-    QCOMPARE(Entries(g_strTempDir), (QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
+    QTRY_COMPARE(TestDesktop::Use().Recorded(m_strBrowser), QStringList {url});
+    QCOMPARE(Entries(g_strTempDir), (QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
 }
 
@@ -139,7 +138,7 @@ void TestReportShell::browserVariableComesFirst()
     QVERIFY(fixture.Press(Page::GenerateId));
     QVERIFY(fixture.Press(Page::ViewId));
     QTRY_COMPARE(TestDesktop::Use().Recorded(other),
-                 (QStringList{QStringLiteral("--new-window"), fixture.Page()->m_strReportPath}));
+                 (QStringList {QStringLiteral("--new-window"), fixture.Page()->m_strReportPath}));
     QTest::qWait(100);
     QVERIFY(TestDesktop::Use().Recorded(m_strBrowser).isEmpty());
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
@@ -183,13 +182,13 @@ void TestReportShell::mailHandsOverLogoAndReport()
     QVERIFY(fixture.Check(0));
     QVERIFY(fixture.Press(Page::GenerateId));
     QVERIFY(fixture.Press(Page::MailId));
-    const QStringList handedOver{QStringLiteral("--utf8"),
-                                 QStringLiteral("--subject"),
-                                 QStringLiteral("Sizer Report for Migration from cc:mail to Domino"),
-                                 QStringLiteral("--attach"),
-                                 g_tempFiles.at(0),
-                                 QStringLiteral("--attach"),
-                                 fixture.Page()->m_strReportPath};
+    const QStringList handedOver {QStringLiteral("--utf8"),
+                                  QStringLiteral("--subject"),
+                                  QStringLiteral("Sizer Report for Migration from cc:mail to Domino"),
+                                  QStringLiteral("--attach"),
+                                  g_tempFiles.at(0),
+                                  QStringLiteral("--attach"),
+                                  fixture.Page()->m_strReportPath};
     QCOMPARE(TestDesktop::Use().Recorded(m_strMailer), handedOver);
     QVERIFY(g_tempFiles.at(0).endsWith(QStringLiteral("/qv_logo.gif")));
     QVERIFY(g_hMapiLibrary.isEmpty());

@@ -38,9 +38,9 @@ QStringList Entries(const QString& dir)
 class SavedVariable {
 public:
     explicit SavedVariable(const char* name)
-        : m_name(name)
-        , m_set(qEnvironmentVariableIsSet(name))
-        , m_value(qgetenv(name))
+        : m_name(name),
+          m_set(qEnvironmentVariableIsSet(name)),
+          m_value(qgetenv(name))
     {
     }
     ~SavedVariable()
@@ -105,9 +105,10 @@ void TestReportWorkspace::preparedWorkspaceHoldsTheCopies()
     QCOMPARE(QFileInfo(dir).absolutePath(), m_home->TempDir());
     QCOMPARE(ModeOf(dir), 0700);
     QCOMPARE(g_strDataDir, dataDir);
-    QCOMPARE(g_tempFiles, (QStringList{dir + QStringLiteral("/qv_logo.gif"), dir + QStringLiteral("/report.html"),
-                                       dir + QStringLiteral("/ReportTemp.htm")}));
-    QCOMPARE(Entries(dir), (QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
+    QCOMPARE(g_tempFiles,
+             (QStringList {dir + QStringLiteral("/qv_logo.gif"), dir + QStringLiteral("/report.html"),
+                           dir + QStringLiteral("/ReportTemp.htm")}));
+    QCOMPARE(Entries(dir), (QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
     for (const QString& name : {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}) {
         QFile original(dataDir + name);
         QFile copy(dir + QLatin1Char('/') + name);
@@ -135,7 +136,7 @@ void TestReportWorkspace::tempRoot()
     QFETCH(QByteArray, tmpdir);
     QFETCH(QString, root);
     const SavedVariable savedTmpdir("TMPDIR");
-    for (const auto& [name, value] : {std::pair{"TEMP", temp}, std::pair{"TMPDIR", tmpdir}}) {
+    for (const auto& [name, value] : {std::pair {"TEMP", temp}, std::pair {"TMPDIR", tmpdir}}) {
         if (value.isEmpty())
             qunsetenv(name);
         else
@@ -177,8 +178,9 @@ void TestReportWorkspace::removalTakesOnlyItsOwnFiles()
     ReportWorkspace::Remove();
 
     QVERIFY(!QFileInfo::exists(own));
-    QCOMPARE(Entries(other), (QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
-                                          QStringLiteral("report.html")}));
+    QCOMPARE(
+        Entries(other),
+        (QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"), QStringLiteral("report.html")}));
     QVERIFY(g_tempFiles.isEmpty());
     QVERIFY(g_strTempDir.isEmpty());
     QDir(other).removeRecursively();
@@ -259,11 +261,10 @@ void TestReportWorkspace::terminationSignalLeavesNothingBehind()
     QVERIFY(program.waitForStarted());
 
     // The wizard is up once its workspace holds the two copies.
-    QTRY_VERIFY_WITH_TIMEOUT(Entries(m_home->TempDir()).size() == 1
-                                 && Entries(m_home->TempDir() + QLatin1Char('/')
-                                            + Entries(m_home->TempDir()).first())
-                                            .size() == 2,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Entries(m_home->TempDir()).size() == 1
+            && Entries(m_home->TempDir() + QLatin1Char('/') + Entries(m_home->TempDir()).first()).size() == 2,
+        20000);
     ::kill(pid_t(program.processId()), signal);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);

@@ -33,9 +33,9 @@ ReportPageFixture::ReportPageFixture()
     StartSession();
     g_pSizingInputs->SetDominoUsers(500);
     g_pTotals->m_nUsers = 480;
-    g_pVendorInfo = new CVendorInfo(QStringLiteral("Vendor"), QStringLiteral("sales@vendor.example"),
-                                    QStringLiteral("555-0100"), QStringLiteral("www.vendor.example"),
-                                    QStringLiteral("555-0101"));
+    g_pVendorInfo =
+        new CVendorInfo(QStringLiteral("Vendor"), QStringLiteral("sales@vendor.example"), QStringLiteral("555-0100"),
+                        QStringLiteral("www.vendor.example"), QStringLiteral("555-0101"));
     g_nMaxServerUsers = 1000;
     g_bConfiguratorCheck = 0;
 

@@ -25,9 +25,9 @@ public:
     ScriptedSaveDialog& SaveDialogs() { return m_saveDialogs; }
 
     // What the user does, with the real mouse and keyboard.
-    bool Check(int row);      // a click on the line's check box; false when the mark did not change
-    void ClickLine(int row);  // a click on the line's text
-    void SpaceOn(int row);    // selects the line and presses the space bar
+    bool Check(int row);     // a click on the line's check box; false when the mark did not change
+    void ClickLine(int row); // a click on the line's text
+    void SpaceOn(int row);   // selects the line and presses the space bar
     void DoubleClickLine(int row);
     bool Press(int buttonId); // false when the button was disabled
 

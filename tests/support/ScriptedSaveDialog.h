@@ -27,8 +27,8 @@ private:
     QStringList m_problems;
 };
 
-#define VERIFY_SAVE_DIALOGS(dialogs) \
-    do { \
-        const QString problems = (dialogs).Problems(); \
-        QVERIFY2(problems.isEmpty(), qPrintable(problems)); \
+#define VERIFY_SAVE_DIALOGS(dialogs)                                                                                   \
+    do {                                                                                                               \
+        const QString problems = (dialogs).Problems();                                                                 \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));                                                            \
     } while (false)

@@ -2,6 +2,10 @@
 #include "TestClassRegistry.h"
 #include "platform/FileError.h"
 #include "report/ReportGlobals.h"
+#include "report/ReportWorkspace.h"
+#include "session/Session.h"
+#include "settings/CVendorInfo.h"
+#include "settings/SettingsGlobals.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/ui/CSolutionListPage.h"
@@ -52,6 +56,7 @@ private slots:
     void failedSaveIsAFileError();
     void secondGenerationAsksOnce();
     void missingTemplateKeepsTheReport();
+    void incompleteWorkspaceIsSaidAtCreation();
 };
 
 void TestReportPage::buttonStates_data()
@@ -238,6 +243,39 @@ void TestReportPage::missingTemplateKeepsTheReport()
     QCOMPARE(fixture.ButtonStates(), QStringLiteral("1000"));
     QCOMPARE(g_bReportSaved, 0);
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
+}
+
+void TestReportPage::incompleteWorkspaceIsSaidAtCreation()
+{
+    // The logo is missing: the page comes up, says so, and cannot generate.
+    TestHome home;
+    home.CopyShippedData({QStringLiteral("ReportTemp.htm"), QStringLiteral("PerfData.txt")});
+    ResetSession();
+    StartSession();
+    g_pVendorInfo = new CVendorInfo({}, {}, {}, {}, {});
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(FileError(home.WorkDir() + QStringLiteral("/qv_logo.gif"), ENOENT).Text());
+    QWidget parent;
+    auto* page = new CSolutionListPage;
+    page->setParent(&parent);
+    page->Create(&parent);
+    VERIFY_MESSAGE_BOXES(boxes);
+    QCOMPARE(g_tempFiles.size(), 2);
+
+    g_pSizingInputs->SetDominoUsers(500);
+    g_nMaxServerUsers = 1500;
+    g_bConfiguratorCheck = 0;
+    page->FillSolutionList(1);
+    QVERIFY(page->m_solutionList->count() > 0);
+    page->m_solutionList->item(0)->setCheckState(Qt::Checked);
+    QVERIFY(page->m_btnGenerate->isEnabled());
+    boxes.Expect(QStringLiteral("Unable to open report template file"));
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(page->m_strReportPath));
+    QCOMPARE(g_bReportSaved, 1);
+    VERIFY_MESSAGE_BOXES(boxes);
+    ReportWorkspace::Remove();
+    ResetSession();
 }
 
 SIZER_TEST_CLASS(TestReportPage)

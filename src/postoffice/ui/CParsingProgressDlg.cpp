@@ -44,7 +44,6 @@ CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
 void CParsingProgressDlg::Show()
 {
     show();
-    raise();
     Repaint();
 }
 

@@ -61,6 +61,7 @@ CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CAutoDetectPage& page, QWidget* par
     for (auto it = texts.begin(); it != texts.end(); ++it) {
         auto* label = qobject_cast<QLabel*>(Control(it.key()));
         label->setText(it.value());
+        label->setWordWrap(false);
         // A long name or location is shortened to the room it has; the whole
         // text stays in the tooltip and can be selected.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);

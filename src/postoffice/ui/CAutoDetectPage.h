@@ -25,6 +25,10 @@ public:
     static constexpr int AvailableListId = 1038;
     static constexpr int AddId = 1036;
     static constexpr int AddAllId = 1032;
+    static constexpr int UsersLabelId = 1019;
+    static constexpr int StorageLabelId = 1022;
+    static constexpr int SelectedLabelId = 1023;
+    static constexpr int AvailableLabelId = 1024;
 
     CAutoDetectPage();
     ~CAutoDetectPage() override;

@@ -63,6 +63,7 @@ private slots:
     void wrongPasswordKeepsTheLoginOpen();
     void failedAddStillShowsTheTotals();
     void doubleClickShowsTheInformation();
+    void offlineInBetweenResetsTheSelection();
 
 private:
     CAutoDetectPage* Page() const { return m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect); }
@@ -492,6 +493,33 @@ void TestAutoDetectPage::doubleClickShowsTheInformation()
     QTest::mouseClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(m_dialogs->Left(), 0);
+}
+
+void TestAutoDetectPage::offlineInBetweenResetsTheSelection()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    m_wizard->OfflineToDomino(2, 900, 75);
+    QCOMPARE(g_pTotals->m_nUsers, 75);
+    m_wizard->ChooseMethod(true);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
+    // The offline totals are gone and HQ waits, read, on the available side.
+    QCOMPARE(page->HasSelection(), 0);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("0"));
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("EAST"), QStringLiteral("WEST"), QStringLiteral("HQ")}));
+    ClickEntry(page->m_availableList, QStringLiteral("HQ"));
+    Click(CAutoDetectPage::AddId);
+    QCOMPARE(g_pTotals->m_nUsers, 4);
+    // Back and forth through the method page keeps the selection.
+    QVERIFY(m_wizard->Back());
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(page->HasSelection(), 1);
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 4);
 }
 
 SIZER_TEST_CLASS(TestAutoDetectPage)

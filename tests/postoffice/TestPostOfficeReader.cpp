@@ -58,6 +58,8 @@ private slots:
     void storageIsTheFilesDirectlyInTheLocation();
     void storageOfAStore();
     void listingFailureAfterCountedEntries();
+    void entryLines_data();
+    void entryLines();
     void wrongPasswordLeavesNoTrace();
     void defaultPostOffice();
 
@@ -352,6 +354,52 @@ void TestPostOfficeReader::listingFailureAfterCountedEntries()
     QCOMPARE(progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!progress.calls.contains(QStringLiteral("Finished")));
     QCOMPARE(progress.positions.size(), 20); // the first batch was read
+}
+
+void TestPostOfficeReader::entryLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("users");
+
+    const QByteArray longest(PostOfficeDirectoryFile::MaxAddressBytes, 'a');
+    QTest::newRow("tab") << QByteArray("45\tAnn at HQ\n") << 0 << 1;
+    QTest::newRow("blank") << QByteArray("45 Ann at HQ\n") << 0 << 1;
+    QTest::newRow("CRLF, comments, blank lines") << QByteArray("# users\r\n\r\n45\tAnn\r\n  # more\n259\tBob\r\n") << 0
+                                                 << 2;
+    QTest::newRow("no line end at the end") << QByteArray("45\tAnn\n45\tBob") << 0 << 2;
+    QTest::newRow("largest type code") << QByteArray("4294967295\tx\n") << 0 << 0;
+    QTest::newRow("longest address") << QByteArray("45\t" + longest + "\n") << 0 << 1;
+    QTest::newRow("UTF-8 address") << QByteArray("45\tJos\xc3\xa9 at HQ\n") << 0 << 1;
+    QTest::newRow("no type code") << QByteArray("Ann at HQ\n") << 5 << 0;
+    QTest::newRow("no address") << QByteArray("45\n") << 5 << 0;
+    QTest::newRow("letters after the code") << QByteArray("45x Ann\n") << 5 << 0;
+    QTest::newRow("type code too large") << QByteArray("4294967296\tAnn\n") << 5 << 0;
+    QTest::newRow("address too long") << QByteArray("45\t" + longest + "a\n") << 5 << 0;
+    QTest::newRow("line far too long") << QByteArray("45\t" + QByteArray(5000, 'a') + "\n") << 5 << 0;
+    QTest::newRow("control character") << QByteArray("45\tAnn\x01\n") << 5 << 0;
+    QTest::newRow("NUL") << QByteArray("45\tAn\0n\n", 8) << 5 << 0;
+    QTest::newRow("not UTF-8") << QByteArray("45\tJos\xe9\n") << 5 << 0;
+}
+
+void TestPostOfficeReader::entryLines()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, status);
+    QFETCH(int, users);
+
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile(location));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(lines);
+    file.close();
+    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    reader.Read(progress);
+    QCOMPARE(reader.m_nStatus, status);
+    if (status == 0)
+        QCOMPARE(reader.m_nUsers, users);
 }
 
 void TestPostOfficeReader::wrongPasswordLeavesNoTrace()

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,6 +59,35 @@ void BM_ReadPostOffice(benchmark::State& state)
     }
 }
 
+// The same read less the opening of the session, which the password's slow
+// hash dominates: the directory listed and every entry read.
+void BM_ListEntries(benchmark::State& state)
+{
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        quint32 session = 0, directory = 0;
+        if (library.VimOpenPostOffice(g_location, QStringLiteral("HQ"), Password, session) != 0
+            || library.VimOpenDirectory(session, QString(), directory) != 0)
+            state.SkipWithError("cannot open");
+        state.ResumeTiming();
+        quint64 position = 0;
+        PostOfficeLibrary::EntryRefs refs {};
+        PostOfficeLibrary::Entry entry;
+        quint16 count = 0;
+        int entries = 0;
+        do {
+            count = PostOfficeLibrary::ListBatch;
+            library.VimListEntries(directory, position, refs, count);
+            for (int i = 0; i < count; ++i)
+                entries += library.VimReadEntry(directory, refs[i], entry) == 0 ? 1 : 0;
+        } while (count == PostOfficeLibrary::ListBatch);
+        library.VimClosePostOffice(session);
+        if (entries != 100000)
+            state.SkipWithError("wrong entry count");
+    }
+}
+
 void BM_WcLines(benchmark::State& state)
 {
     const QString file = QDir(g_location).filePath(PostOfficeDirectoryFile::FileName);
@@ -95,6 +123,7 @@ void ResetPeak()
 }
 
 BENCHMARK(BM_ReadPostOffice)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ListEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
@@ -112,15 +141,9 @@ int main(int argc, char** argv)
     const double read = reporter.times["BM_ReadPostOffice/min_time:3.000"];
     const double wc = reporter.times["BM_WcLines/min_time:2.000"];
 
-    // Where the time goes: opening (the password's slow hash) against the listing.
-    QElapsedTimer timer;
-    timer.start();
-    quint32 session = 0;
-    ThePostOfficeLibrary().VimOpenPostOffice(g_location, QStringLiteral("HQ"), Password, session);
-    const double open = double(timer.nsecsElapsed()) / 1e6;
-    ThePostOfficeLibrary().VimClosePostOffice(session);
-    std::printf("read of 100,000 entries %.1f ms, of which opening the session %.1f ms; wc -l %.1f ms\n", read, open,
-                wc);
+    const double listing = reporter.times["BM_ListEntries/iterations:5"];
+    std::printf("read of 100,000 entries %.1f ms (listing and reading the entries alone %.1f ms); wc -l %.1f ms\n",
+                read, listing, wc);
 
     for (int entries : {1000, 100000, 1000000}) {
         const QString location = dir.filePath(QStringLiteral("size%1").arg(entries));

@@ -8,30 +8,30 @@ const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd
 namespace {
 
 // Long enough for the longest valid entry line and its line end.
-constexpr qint64 LineBuffer = 1100;
+constexpr qint64 LineBytes = 1100;
+
+struct LineBuffer {
+    char bytes[LineBytes];
+};
 
 enum class Line { Text, End, TooLong };
 
-// The next line that is not blank and not a comment, line end removed.
-Line NextLine(QIODevice& file, QByteArray& line)
+// The next line that is not blank and not a comment, line end and blanks at
+// either end removed; line looks into buffer.
+Line NextLine(QIODevice& file, LineBuffer& buffer, QByteArrayView& line)
 {
-    char buffer[LineBuffer];
     for (;;) {
-        const qint64 n = file.readLine(buffer, LineBuffer);
+        const qint64 n = file.readLine(buffer.bytes, LineBytes);
         if (n <= 0)
             return Line::End;
         qint64 length = n;
-        if (buffer[length - 1] == '\n')
+        if (buffer.bytes[length - 1] == '\n')
             --length;
-        else if (n == LineBuffer - 1 && !file.atEnd())
+        else if (n == LineBytes - 1 && !file.atEnd())
             return Line::TooLong;
-        if (length > 0 && buffer[length - 1] == '\r')
-            --length;
-        line = QByteArray::fromRawData(buffer, length).trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        line.detach();
-        return Line::Text;
+        line = QByteArrayView(buffer.bytes, length).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            return Line::Text;
     }
 }
 
@@ -52,21 +52,22 @@ bool HasControlCharacter(const QString& text)
 }
 
 // "Key: value" with the key matched without regard to case.
-bool HeaderValue(const QByteArray& line, const char* key, QString& value)
+bool HeaderValue(QByteArrayView line, const char* key, QString& value)
 {
     const qsizetype colon = line.indexOf(':');
-    if (colon < 0 || line.left(colon).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+    if (colon < 0 || line.first(colon).trimmed().compare(key, Qt::CaseInsensitive) != 0)
         return false;
-    return DecodeUtf8(line.mid(colon + 1).trimmed(), value);
+    return DecodeUtf8(line.sliced(colon + 1).trimmed(), value);
 }
 
 }
 
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& file, Header& header)
 {
-    QByteArray line;
+    LineBuffer buffer;
+    QByteArrayView line;
     QString value;
-    if (NextLine(file, line) != Line::Text || !HeaderValue(line, "Version", value))
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Version", value))
         return Outcome::Malformed;
     bool ok = false;
     header.version = value.toInt(&ok);
@@ -74,9 +75,9 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& 
         return Outcome::Malformed;
     if (header.version != Version)
         return Outcome::UnsupportedVersion;
-    if (NextLine(file, line) != Line::Text || !HeaderValue(line, "Name", header.name) || !IsValidName(header.name))
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Name", header.name) || !IsValidName(header.name))
         return Outcome::Malformed;
-    if (NextLine(file, line) != Line::Text || !HeaderValue(line, "Password", header.password)
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Password", header.password)
         || header.password.isEmpty())
         return Outcome::Malformed;
     return Outcome::Ok;
@@ -84,8 +85,9 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& 
 
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry)
 {
-    QByteArray line;
-    switch (NextLine(file, line)) {
+    LineBuffer buffer;
+    QByteArrayView line;
+    switch (NextLine(file, buffer, line)) {
     case Line::End: return Outcome::End;
     case Line::TooLong: return Outcome::Malformed;
     case Line::Text: break;
@@ -101,7 +103,7 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& f
     // Trimmed, so a separator is always followed by the address.
     if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
         return Outcome::Malformed;
-    const QByteArrayView address = QByteArrayView(line).sliced(digits + 1);
+    const QByteArrayView address = line.sliced(digits + 1);
     if (address.size() > MaxAddressBytes || !DecodeUtf8(address, entry.address) || HasControlCharacter(entry.address))
         return Outcome::Malformed;
     entry.type = quint32(type);

@@ -68,7 +68,8 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     if (!session || !session->directoryOpen)
         return ListingFailed;
     const qint64 start = position == 0 ? session->entriesStart : qint64(position);
-    if (!session->file->seek(start))
+    // Listing goes on where the last call ended, so a seek is seldom needed.
+    if (start != session->file->pos() && !session->file->seek(start))
         return ListingFailed;
     const int wanted = std::min<int>(count, ListBatch);
     session->batchSize = 0;

@@ -1,9 +1,7 @@
 #include "settings/RegistryStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "settings/SettingsFile.h"
+
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -172,12 +170,15 @@ QString RegistryStore::RootKeyName(const QString& name)
 qint32 RegistryStore::Load(const QString& path)
 {
     m_keys.clear();
-    QFile file(path);
-    if (!file.exists())
+    QByteArray bytes;
+    const SettingsFile::ReadResult read = SettingsFile::Read(path, bytes);
+    if (read == SettingsFile::ReadResult::Missing)
         return ERROR_SUCCESS;
-    if (!file.open(QIODevice::ReadOnly))
+    if (read != SettingsFile::ReadResult::Ok) {
+        qWarning("%s", qPrintable(SettingsFile::Problem(path, read)));
         return ERROR_REGISTRY_IO_FAILED;
-    const qint32 result = Parse(file.readAll());
+    }
+    const qint32 result = Parse(bytes);
     if (result != ERROR_SUCCESS)
         qWarning("%s: not in the registry export format; line %d is not understood", qPrintable(path),
                  m_failedLine);
@@ -186,12 +187,7 @@ qint32 RegistryStore::Load(const QString& path)
 
 qint32 RegistryStore::Save(const QString& path) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ERROR_REGISTRY_IO_FAILED;
-    file.write(Serialize());
-    return file.commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    return SettingsFile::Replace(path, Serialize()) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }
 
 qint32 RegistryStore::Parse(const QByteArray& bytes)

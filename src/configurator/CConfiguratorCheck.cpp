@@ -1,19 +1,17 @@
 #include "configurator/CConfiguratorCheck.h"
 
+#include "configurator/ConfiguratorRun.h"
 #include "configurator/UserProxyFactory.h"
-#include "platform/StringToInt.h"
 #include "platform/CFieldTokenizer.h"
-#include "settings/SizerProfile.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
-#include <climits>
+#include <algorithm>
+
 
 namespace {
 
@@ -28,24 +26,18 @@ QByteArray HeaderValue(const QString& text)
     return value;
 }
 
-// One manager for every check: it keeps connections open between requests.
-QNetworkAccessManager* Manager()
+// Whether the answer is as long as it said it would be. The client library takes a length it
+// cannot read for none, and the decoded length of a compressed answer differs from the sent one.
+bool IsWhole(const QNetworkReply& reply, const QByteArray& answer)
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setProxyFactory(new UserProxyFactory);
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-    return manager;
-}
-
-int TimeoutMilliseconds()
-{
-    int seconds = StringToInt(SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
-    if (seconds <= 0)
-        seconds = CConfiguratorCheck::DefaultTimeoutSeconds;
-    return qMin(seconds, INT_MAX / 1000) * 1000;
+    if (!reply.hasRawHeader("Content-Length"))
+        return true;
+    const QByteArray declared = reply.rawHeader("Content-Length").trimmed();
+    if (declared.isEmpty() || !std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    return (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+        || declared == QByteArray::number(answer.size());
 }
 
 bool HoldsMarker(const QString& text, const QString& marker)
@@ -53,6 +45,13 @@ bool HoldsMarker(const QString& text, const QString& marker)
     return !marker.isEmpty() && text.contains(marker);
 }
 
+}
+
+CConfiguratorCheck::CConfiguratorCheck(const QString& url, std::shared_ptr<ConfiguratorRun> run, QElapsedTimer started)
+    : CConfiguratorCheck(url)
+{
+    m_pSharedRun = std::move(run);
+    m_started = started;
 }
 
 CConfiguratorCheck::CConfiguratorCheck(const QString& url)
@@ -108,6 +107,10 @@ int CConfiguratorCheck::Run(const QString& marker1, const QString& marker2)
 void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, std::function<void(int)> done)
 {
     Abort();
+    QElapsedTimer clock = m_started;
+    m_started.invalidate(); // a later Start of the same object counts from its own call
+    if (!clock.isValid())
+        clock.start();
     m_dwStatusCode = 0;
     m_strErrorText.clear();
     m_answer.clear();
@@ -118,9 +121,13 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     m_pTimer = new QTimer(m_pContext.get());
     m_pTimer->setSingleShot(true);
 
+    // An address that cannot be used is no configurator answering: never an acceptance.
+    if (m_strService.isEmpty()) {
+        FinishSoon(Unreachable);
+        return;
+    }
     if (!m_strService.startsWith(QLatin1String("HTTP"))) {
-        QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Accepted); });
-        m_pTimer->start(0);
+        FinishSoon(Accepted);
         return;
     }
 
@@ -134,6 +141,13 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     if (query >= 0)
         url.setQuery(m_strObject.mid(query + 1), QUrl::TolerantMode);
 
+    m_pRun = m_pSharedRun ? m_pSharedRun : std::make_shared<ConfiguratorRun>();
+    const qint64 remaining = m_pRun->TimeoutMilliseconds() - clock.elapsed();
+    if (remaining <= 0 || !UserProxyFactory::ProxyFor(m_pRun->ProxySettings(), url)) {
+        FinishSoon(Unreachable);
+        return;
+    }
+
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -141,19 +155,30 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     request.setRawHeader("User-Agent", HeaderValue(AgentName));
     request.setRawHeader("Referer", HeaderValue(Referer));
 
-    QNetworkReply* reply = Manager()->get(request);
+    QNetworkReply* reply = m_pRun->Manager()->get(request);
+    // Without a bound the network layer takes in the whole answer before the cap can stop it.
+    reply->setReadBufferSize(ReadBufferBytes);
     m_pReply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, m_pContext.get(), [this, reply] {
         m_dwStatusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this, reply] {
-        m_answer += reply->readAll();
-        if (m_answer.size() > MaxAnswerBytes)
-            Finish(Unreachable);
-    });
+    QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this] { OnReadyRead(); });
     QObject::connect(reply, &QNetworkReply::finished, m_pContext.get(), [this] { OnFinished(); });
     QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
-    m_pTimer->start(TimeoutMilliseconds());
+    m_pTimer->start(int(remaining));
+}
+
+void CConfiguratorCheck::FinishSoon(int result)
+{
+    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this, result] { Finish(result); });
+    m_pTimer->start(0);
+}
+
+void CConfiguratorCheck::OnReadyRead()
+{
+    m_answer += m_pReply->readAll();
+    if (m_answer.size() > MaxAnswerBytes)
+        Finish(Unreachable);
 }
 
 void CConfiguratorCheck::OnFinished()
@@ -164,7 +189,7 @@ void CConfiguratorCheck::OnFinished()
         return;
     }
     m_answer += m_pReply->readAll();
-    if (m_answer.size() > MaxAnswerBytes) {
+    if (m_answer.size() > MaxAnswerBytes || !IsWhole(*m_pReply, m_answer)) {
         Finish(Unreachable);
         return;
     }
@@ -225,6 +250,7 @@ void CConfiguratorCheck::Release(bool inHandler)
         reply->abort();
         reply->deleteLater();
     }
+    m_pRun.reset();
     if (!m_pContext)
         return;
     m_pTimer->stop();

@@ -140,6 +140,23 @@ private slots:
         hangUp.kind = Answer::Kind::Close;
         // The client library sends once more when a fresh connection closes without an answer.
         QTest::newRow("closes without answering") << hangUp << 2 << "" << 0u << 2;
+
+        // Transfers that end early or break their encoding are no whole answer, whatever came before.
+        const auto raw = [](const QByteArray& text) {
+            Answer answer;
+            answer.kind = Answer::Kind::Raw;
+            answer.body = text;
+            return answer;
+        };
+        QTest::newRow("shorter than its length")
+            << raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("length not a number")
+            << raw("HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("whole answer up to the close")
+            << raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfine.") << 1 << "" << 200u << 1;
+        QTest::newRow("whole chunked answer")
+            << raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfine.\r\n0\r\n\r\n") << 1 << ""
+            << 200u << 1;
     }
     void judgesTheAnswer()
     {
@@ -218,10 +235,11 @@ private slots:
         QCOMPARE(server.ConnectionCount(), 0);
     }
 
-    void unparsedUrlIsAcceptedWithoutTraffic()
+    void unparsedUrlIsUnreachableWithoutTraffic()
     {
+        // What a missing "Configurator URL" gives: no configurator can have judged it.
         CConfiguratorCheck check(QStringLiteral("u=1&SystemURL=&System=SYS1"));
-        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
         QVERIFY(check.m_strErrorText.isEmpty());
     }
 

@@ -5,12 +5,15 @@
 #include "platform/CFieldTokenizer.h"
 
 #include <QEventLoop>
+#include <QHostInfo>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 
 namespace {
@@ -143,11 +146,35 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
 
     m_pRun = m_pSharedRun ? m_pSharedRun : std::make_shared<ConfiguratorRun>();
     const qint64 remaining = m_pRun->TimeoutMilliseconds() - clock.elapsed();
-    if (remaining <= 0 || !UserProxyFactory::ProxyFor(m_pRun->ProxySettings(), url)) {
+    const std::optional<QNetworkProxy> proxy = UserProxyFactory::ProxyFor(m_pRun->ProxySettings(), url);
+    if (remaining <= 0 || !proxy) {
         FinishSoon(Unreachable);
         return;
     }
+    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
+    m_pTimer->start(int(remaining));
 
+    // The name is looked up here first, where the look-up can be dropped quietly: the client
+    // library, whose own look-up then comes from the cache, warns about requests dropped during one.
+    QString host = url.host();
+    if (m_pRun->ProxySettings().state == UserProxyFactory::Settings::State::Off) {
+        const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+        if (!system.isEmpty() && system.first().type() == QNetworkProxy::HttpProxy)
+            host = system.first().hostName();
+    } else if (proxy->type() == QNetworkProxy::HttpProxy) {
+        host = proxy->hostName();
+    }
+    m_nLookupId = QHostInfo::lookupHost(host, m_pContext.get(), [this, url](const QHostInfo& info) {
+        m_nLookupId = -1;
+        if (info.error() != QHostInfo::NoError)
+            Finish(Unreachable);
+        else
+            Send(url);
+    });
+}
+
+void CConfiguratorCheck::Send(const QUrl& url)
+{
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -164,8 +191,6 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     });
     QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this] { OnReadyRead(); });
     QObject::connect(reply, &QNetworkReply::finished, m_pContext.get(), [this] { OnFinished(); });
-    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
-    m_pTimer->start(int(remaining));
 }
 
 void CConfiguratorCheck::FinishSoon(int result)
@@ -249,6 +274,10 @@ void CConfiguratorCheck::Release(bool inHandler)
         reply->disconnect(m_pContext.get());
         reply->abort();
         reply->deleteLater();
+    }
+    if (m_nLookupId >= 0) {
+        QHostInfo::abortHostLookup(m_nLookupId);
+        m_nLookupId = -1;
     }
     m_pRun.reset();
     if (!m_pContext)

@@ -14,6 +14,7 @@ class ConfiguratorRun;
 class QNetworkReply;
 class QObject;
 class QTimer;
+class QUrl;
 
 // Sends one configurator request and judges the answer: Rejected (an error
 // marker in the answer), Accepted, Unreachable (no connection, a status
@@ -57,6 +58,8 @@ public:
     QString m_strErrorText;
 
 private:
+    // Sends the request once the name it goes to is known.
+    void Send(const QUrl& url);
     void OnFinished();
     void OnReadyRead();
     // Ends the check with result from the event loop, sending nothing.
@@ -70,6 +73,7 @@ private:
     std::shared_ptr<ConfiguratorRun> m_pRun;       // of the pending request
     std::unique_ptr<QObject> m_pContext;           // receiver of the pending request's signals
     QTimer* m_pTimer = nullptr;          // the time-out, or the queued answer for other URLs
+    int m_nLookupId = -1; // the pending name look-up
     QPointer<QNetworkReply> m_pReply;
     QByteArray m_answer;
     QString m_strMarker1;

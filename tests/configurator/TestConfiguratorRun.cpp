@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,35 @@ private slots:
         QCOMPARE(check.Run(Marker1, Marker2), 2);
         QVERIFY(clock.elapsed() < 500);
         QCOMPARE(m_server->ConnectionCount(), 0);
+    }
+
+    // Dropped while the name is looked up, while connecting and while waiting for the answer.
+    void abortedChecksReportNothing_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("abortAfterMs");
+        QTest::newRow("name, at once") << "localhost" << 0;
+        QTest::newRow("name, waiting") << "localhost" << 200;
+        QTest::newRow("address, at once") << "127.0.0.1" << 0;
+        QTest::newRow("address, waiting") << "127.0.0.1" << 200;
+    }
+    void abortedChecksReportNothing()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, abortAfterMs);
+        WriteTimeout("5");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        const CandidateChecker checker = ConfiguratorChecker();
+        QVERIFY(theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                                          QStringLiteral("http://%1:%2/configure?").arg(host).arg(m_server->Port())));
+        int calls = 0;
+        std::vector<std::unique_ptr<CandidateCheck>> checks;
+        for (int i = 0; i < 4; ++i)
+            checks.push_back(checker(CSolution(), [&](int) { ++calls; }));
+        QTest::qWait(abortAfterMs);
+        checks.clear();
+        QTest::qWait(300);
+        QCOMPARE(calls, 0);
     }
 
 private:

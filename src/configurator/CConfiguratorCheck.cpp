@@ -1,18 +1,15 @@
 #include "configurator/CConfiguratorCheck.h"
 
 #include "configurator/ConfiguratorRun.h"
+#include "configurator/HttpGet.h"
 #include "configurator/UserProxyFactory.h"
 #include "platform/CFieldTokenizer.h"
 
 #include <QEventLoop>
-#include <QHostInfo>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <optional>
 
 
@@ -27,20 +24,6 @@ QByteArray HeaderValue(const QString& text)
     QByteArray value = text.toUtf8();
     value.replace('\r', "").replace('\n', "");
     return value;
-}
-
-// Whether the answer is as long as it said it would be. The client library takes a length it
-// cannot read for none, and the decoded length of a compressed answer differs from the sent one.
-bool IsWhole(const QNetworkReply& reply, const QByteArray& answer)
-{
-    if (!reply.hasRawHeader("Content-Length"))
-        return true;
-    const QByteArray declared = reply.rawHeader("Content-Length").trimmed();
-    if (declared.isEmpty() || !std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
-    return (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
-        || declared == QByteArray::number(answer.size());
 }
 
 bool HoldsMarker(const QString& text, const QString& marker)
@@ -154,71 +137,26 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
     m_pTimer->start(int(remaining));
 
-    // The name is looked up here first, where the look-up can be dropped quietly: the client
-    // library, whose own look-up then comes from the cache, warns about requests dropped during one.
-    QString host = url.host();
-    if (m_pRun->ProxySettings().state == UserProxyFactory::Settings::State::Off) {
-        const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-        if (!system.isEmpty() && system.first().type() == QNetworkProxy::HttpProxy)
-            host = system.first().hostName();
-    } else if (proxy->type() == QNetworkProxy::HttpProxy) {
-        host = proxy->hostName();
-    }
-    m_nLookupId = QHostInfo::lookupHost(host, m_pContext.get(), [this, url](const QHostInfo& info) {
-        m_nLookupId = -1;
-        if (info.error() != QHostInfo::NoError)
+    HttpGet::Request request;
+    request.url = url;
+    request.proxy = *proxy;
+    request.headers = {{"User-Agent", HeaderValue(AgentName)}, {"Referer", HeaderValue(Referer)}};
+    request.maxBodyBytes = MaxAnswerBytes;
+    m_pGet = std::make_unique<HttpGet>(request, [this](HttpGet::Outcome outcome, quint32 status, const QByteArray& body) {
+        m_dwStatusCode = status;
+        if (outcome != HttpGet::Outcome::Whole || status != 200) {
             Finish(Unreachable);
-        else
-            Send(url);
+            return;
+        }
+        m_answer = body;
+        Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
     });
-}
-
-void CConfiguratorCheck::Send(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("User-Agent", HeaderValue(AgentName));
-    request.setRawHeader("Referer", HeaderValue(Referer));
-
-    QNetworkReply* reply = m_pRun->Manager()->get(request);
-    // Without a bound the network layer takes in the whole answer before the cap can stop it.
-    reply->setReadBufferSize(ReadBufferBytes);
-    m_pReply = reply;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_pContext.get(), [this, reply] {
-        m_dwStatusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this] { OnReadyRead(); });
-    QObject::connect(reply, &QNetworkReply::finished, m_pContext.get(), [this] { OnFinished(); });
 }
 
 void CConfiguratorCheck::FinishSoon(int result)
 {
     QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this, result] { Finish(result); });
     m_pTimer->start(0);
-}
-
-void CConfiguratorCheck::OnReadyRead()
-{
-    m_answer += m_pReply->readAll();
-    if (m_answer.size() > MaxAnswerBytes)
-        Finish(Unreachable);
-}
-
-void CConfiguratorCheck::OnFinished()
-{
-    m_dwStatusCode = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
-    if (m_dwStatusCode != 200 || m_pReply->error() != QNetworkReply::NoError) {
-        Finish(Unreachable);
-        return;
-    }
-    m_answer += m_pReply->readAll();
-    if (m_answer.size() > MaxAnswerBytes || !IsWhole(*m_pReply, m_answer)) {
-        Finish(Unreachable);
-        return;
-    }
-    Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
 }
 
 int CConfiguratorCheck::ScanAnswer(const QByteArray& answer, const QString& marker1, const QString& marker2)
@@ -268,17 +206,7 @@ void CConfiguratorCheck::Finish(int result)
 void CConfiguratorCheck::Release(bool inHandler)
 {
     m_done = nullptr;
-    if (m_pReply) {
-        QNetworkReply* reply = m_pReply;
-        m_pReply = nullptr;
-        reply->disconnect(m_pContext.get());
-        reply->abort();
-        reply->deleteLater();
-    }
-    if (m_nLookupId >= 0) {
-        QHostInfo::abortHostLookup(m_nLookupId);
-        m_nLookupId = -1;
-    }
+    m_pGet.reset();
     m_pRun.reset();
     if (!m_pContext)
         return;

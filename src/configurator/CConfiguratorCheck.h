@@ -4,17 +4,15 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class ConfiguratorRun;
-class QNetworkReply;
+class HttpGet;
 class QObject;
 class QTimer;
-class QUrl;
 
 // Sends one configurator request and judges the answer: Rejected (an error
 // marker in the answer), Accepted, Unreachable (no connection, a status
@@ -45,8 +43,6 @@ public:
     void ExtractErrorText(const QString& answer);
 
     static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
-    // What the network layer may hold of an answer before it is read.
-    static constexpr qint64 ReadBufferBytes = 64 * 1024;
     static constexpr qsizetype MaxErrorTextLength = 512;
     static constexpr int DefaultTimeoutSeconds = 30;
 
@@ -58,10 +54,6 @@ public:
     QString m_strErrorText;
 
 private:
-    // Sends the request once the name it goes to is known.
-    void Send(const QUrl& url);
-    void OnFinished();
-    void OnReadyRead();
     // Ends the check with result from the event loop, sending nothing.
     void FinishSoon(int result);
     void Finish(int result);
@@ -73,8 +65,7 @@ private:
     std::shared_ptr<ConfiguratorRun> m_pRun;       // of the pending request
     std::unique_ptr<QObject> m_pContext;           // receiver of the pending request's signals
     QTimer* m_pTimer = nullptr;          // the time-out, or the queued answer for other URLs
-    int m_nLookupId = -1; // the pending name look-up
-    QPointer<QNetworkReply> m_pReply;
+    std::unique_ptr<HttpGet> m_pGet; // the pending request
     QByteArray m_answer;
     QString m_strMarker1;
     QString m_strMarker2;

@@ -4,10 +4,6 @@
 #include "platform/StringToInt.h"
 #include "settings/SizerProfile.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-
 #include <climits>
 
 namespace {
@@ -25,14 +21,5 @@ int ReadTimeoutMilliseconds()
 ConfiguratorRun::ConfiguratorRun()
     : m_timeoutMs(ReadTimeoutMilliseconds())
     , m_proxy(UserProxyFactory::ReadSettings())
-    , m_manager(new QNetworkAccessManager(QCoreApplication::instance()))
 {
-    m_manager->setProxyFactory(new UserProxyFactory(m_proxy));
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
-
-ConfiguratorRun::~ConfiguratorRun()
-{
-    // The last check may let go of the run inside a signal of its reply, which the manager owns.
-    m_manager->deleteLater();
 }

@@ -4,10 +4,10 @@
 #include "settings/CRegistry.h"
 #include "settings/CRegistryException.h"
 
+#include <QNetworkProxyFactory>
 #include <QUrl>
 
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -74,7 +74,11 @@ std::optional<QNetworkProxy> UserProxyFactory::ProxyFor(const Settings& settings
 {
     if (settings.state == Settings::State::Unusable)
         return std::nullopt;
-    if (settings.state == Settings::State::Off || ProxyBypassList(settings.override).Bypasses(url))
+    if (settings.state == Settings::State::Off) {
+        const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+        return system.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : system.first();
+    }
+    if (ProxyBypassList(settings.override).Bypasses(url))
         return QNetworkProxy(QNetworkProxy::NoProxy);
     if (!settings.server.contains(QLatin1Char('=')))
         return HttpProxy(settings.server);
@@ -87,18 +91,4 @@ std::optional<QNetworkProxy> UserProxyFactory::ProxyFor(const Settings& settings
     }
     // A list without an entry for the scheme sends that scheme directly.
     return QNetworkProxy(QNetworkProxy::NoProxy);
-}
-
-UserProxyFactory::UserProxyFactory(Settings settings)
-    : m_settings(std::move(settings))
-{
-}
-
-QList<QNetworkProxy> UserProxyFactory::queryProxy(const QNetworkProxyQuery& query)
-{
-    if (m_settings.state == Settings::State::Off)
-        return systemProxyForQuery(query);
-    // The check sends nothing under settings it cannot use, so an empty answer is never the one taken.
-    const std::optional<QNetworkProxy> proxy = ProxyFor(m_settings, query.url());
-    return proxy ? QList<QNetworkProxy>{*proxy} : QList<QNetworkProxy>{};
 }

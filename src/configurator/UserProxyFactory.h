@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QNetworkProxyFactory>
+#include <QNetworkProxy>
+#include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -9,7 +11,7 @@
 // (on Linux http_proxy, https_proxy and no_proxy, or the desktop's proxy
 // configuration). Settings that switch a proxy on but cannot be used never
 // let a request go around it.
-class UserProxyFactory : public QNetworkProxyFactory {
+class UserProxyFactory {
 public:
     // The Internet settings as read from the registry.
     struct Settings {
@@ -22,14 +24,8 @@ public:
     // Unusable when the store cannot be read or understood, or an enabled
     // proxy's values cannot be read.
     static Settings ReadSettings();
-    // The proxy for url under those settings, or nothing when they switch on a
-    // proxy that cannot be used for it. "ProxyServer" is either one host[:port]
-    // for every scheme or a list like "http=host:port;https=host:port".
+    // The proxy for url under those settings (NoProxy for none), or nothing when
+    // they switch on a proxy that cannot be used for it. "ProxyServer" is either
+    // one host[:port] for every scheme or a list like "http=host:port;https=host:port".
     static std::optional<QNetworkProxy> ProxyFor(const Settings& settings, const QUrl& url);
-
-    explicit UserProxyFactory(Settings settings);
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
-
-private:
-    Settings m_settings;
 };

@@ -2,7 +2,7 @@
 
 #include "configurator/ConfiguratorRun.h"
 #include "configurator/HttpGet.h"
-#include "configurator/UserProxyFactory.h"
+#include "configurator/UserProxy.h"
 #include "platform/CFieldTokenizer.h"
 
 #include <QEventLoop>
@@ -129,7 +129,7 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
 
     m_pRun = m_pSharedRun ? m_pSharedRun : std::make_shared<ConfiguratorRun>();
     const qint64 remaining = m_pRun->TimeoutMilliseconds() - clock.elapsed();
-    const std::optional<QNetworkProxy> proxy = UserProxyFactory::ProxyFor(m_pRun->ProxySettings(), url);
+    const std::optional<QNetworkProxy> proxy = UserProxy::ProxyFor(m_pRun->ProxySettings(), url);
     if (remaining <= 0 || !proxy) {
         FinishSoon(Unreachable);
         return;

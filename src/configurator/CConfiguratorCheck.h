@@ -64,8 +64,8 @@ private:
     QElapsedTimer m_started;                       // when the time-out began, if before Start
     std::shared_ptr<ConfiguratorRun> m_pRun;       // of the pending request
     std::unique_ptr<QObject> m_pContext;           // receiver of the pending request's signals
-    QTimer* m_pTimer = nullptr;          // the time-out, or the queued answer for other URLs
-    std::unique_ptr<HttpGet> m_pGet; // the pending request
+    QTimer* m_pTimer = nullptr;                    // the time-out, or the queued answer for other URLs
+    std::unique_ptr<HttpGet> m_pGet;               // the pending request
     QByteArray m_answer;
     QString m_strMarker1;
     QString m_strMarker2;

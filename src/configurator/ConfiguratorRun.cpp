@@ -20,6 +20,6 @@ int ReadTimeoutMilliseconds()
 
 ConfiguratorRun::ConfiguratorRun()
     : m_timeoutMs(ReadTimeoutMilliseconds())
-    , m_proxy(UserProxyFactory::ReadSettings())
+    , m_proxy(UserProxy::ReadSettings())
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configurator/UserProxyFactory.h"
+#include "configurator/UserProxy.h"
 
 
 // What the checks of one computation share: the profile's time-out and the
@@ -11,9 +11,9 @@ public:
     ConfiguratorRun();
 
     int TimeoutMilliseconds() const { return m_timeoutMs; }
-    const UserProxyFactory::Settings& ProxySettings() const { return m_proxy; }
+    const UserProxy::Settings& ProxySettings() const { return m_proxy; }
 
 private:
     int m_timeoutMs;
-    UserProxyFactory::Settings m_proxy;
+    UserProxy::Settings m_proxy;
 };

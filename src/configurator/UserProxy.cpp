@@ -1,4 +1,4 @@
-#include "configurator/UserProxyFactory.h"
+#include "configurator/UserProxy.h"
 
 #include "configurator/ProxyBypassList.h"
 #include "settings/CRegistry.h"
@@ -36,7 +36,7 @@ std::optional<QNetworkProxy> HttpProxy(QString address)
 
 }
 
-UserProxyFactory::Settings UserProxyFactory::ReadSettings()
+UserProxy::Settings UserProxy::ReadSettings()
 {
     using State = Settings::State;
     Settings settings;
@@ -70,7 +70,7 @@ UserProxyFactory::Settings UserProxyFactory::ReadSettings()
     return settings;
 }
 
-std::optional<QNetworkProxy> UserProxyFactory::ProxyFor(const Settings& settings, const QUrl& url)
+std::optional<QNetworkProxy> UserProxy::ProxyFor(const Settings& settings, const QUrl& url)
 {
     if (settings.state == Settings::State::Unusable)
         return std::nullopt;

@@ -11,7 +11,7 @@
 // (on Linux http_proxy, https_proxy and no_proxy, or the desktop's proxy
 // configuration). Settings that switch a proxy on but cannot be used never
 // let a request go around it.
-class UserProxyFactory {
+class UserProxy {
 public:
     // The Internet settings as read from the registry.
     struct Settings {

@@ -142,9 +142,10 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     request.proxy = *proxy;
     request.headers = {{"User-Agent", HeaderValue(AgentName)}, {"Referer", HeaderValue(Referer)}};
     request.maxBodyBytes = MaxAnswerBytes;
-    m_pGet = std::make_unique<HttpGet>(request, [this](HttpGet::Outcome outcome, quint32 status, const QByteArray& body) {
+    m_pGet = std::make_unique<HttpGet>(request, [this](HttpAnswerParser::Result result, quint32 status,
+                                                       const QByteArray& body) {
         m_dwStatusCode = status;
-        if (outcome != HttpGet::Outcome::Whole || status != 200) {
+        if (result != HttpAnswerParser::Result::Whole || status != 200) {
             Finish(Unreachable);
             return;
         }

@@ -12,7 +12,6 @@
 
 #include <optional>
 
-
 namespace {
 
 const QString AgentName = QStringLiteral("Tessaline Migration Sizer for cc:Mail to GroupWise \n");

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 #include <vector>
@@ -140,6 +141,34 @@ private slots:
         checks.clear();
         QTest::qWait(300);
         QCOMPARE(calls, 0);
+    }
+
+    // What the data holds arrives as it was meant, every key once.
+    void systemIdentifierArrivesWhole_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::newRow("ampersand") << "A&NumCPUs=64";
+        QTest::newRow("hash") << "A#frag";
+        QTest::newRow("percent") << "%41%42";
+        QTest::newRow("blank and plus") << "A B+C";
+    }
+    void systemIdentifierArrivesWhole()
+    {
+        QFETCH(QString, system);
+        WriteTimeout("5");
+        LoopbackHttpServer::Answer fine;
+        fine.body = "fine";
+        m_server->SetAnswer(fine);
+        CSolution candidate;
+        candidate.m_strSystem = system;
+        int result = -1;
+        const std::unique_ptr<CandidateCheck> check = ConfiguratorChecker()(candidate, [&](int r) { result = r; });
+        QTRY_COMPARE(result, 1);
+        QCOMPARE(m_server->Requests().size(), 1);
+        const QUrlQuery query(m_server->Requests().first().Url());
+        QCOMPARE(query.queryItems().size(), 23);
+        QCOMPARE(query.queryItemValue(QStringLiteral("System"), QUrl::FullyDecoded), system);
+        QCOMPARE(query.queryItemValue(QStringLiteral("NumCPUs")), QStringLiteral("0"));
     }
 
 private:

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The program's private profile: an INI file of sections and keys. Sections
-// and keys are looked up without regard to case, keys are written exactly as
-// spelled (blanks included), and lines the program does not touch are kept.
-// Every call reads or writes the file afresh, so edits made by hand between
-// two calls are seen.
+// and keys are looked up without regard to case; values are read exactly as
+// they stand after the "=". A write changes only the lines of the keys it
+// writes (or adds them) and keeps every other byte, including lines it does
+// not understand. Every call reads or writes the file afresh, so edits made by
+// hand between two calls are seen.
 class CPrivateProfile {
 public:
+    struct Entry {
+        QString section;
+        QString key;
+        QString value;
+    };
+
     explicit CPrivateProfile(QString path);
 
     // $XDG_CONFIG_HOME/tessaline-sizer/tessaline-sizer.ini (~/.config by default).
@@ -16,7 +24,14 @@ public:
 
     const QString& Path() const { return m_path; }
     QString GetString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    bool HasKey(const QString& section, const QString& key) const;
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    // All entries in one replacement of the file: afterwards it holds all of them or none.
+    // False, with the file unchanged, when a value holds a line break or NUL, or when an
+    // existing profile cannot be read whole or the new one cannot be written.
+    bool WriteStrings(const QList<Entry>& entries);
+    // Why the profile cannot be read, naming the file; empty when it can (or does not exist).
+    QString Problem() const;
 
 private:
     QString m_path;

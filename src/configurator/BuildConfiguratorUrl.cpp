@@ -1,5 +1,6 @@
 #include "configurator/BuildConfiguratorUrl.h"
 
+#include "platform/NumberFormat.h"
 #include "settings/SizerProfile.h"
 
 #include <QUrl>
@@ -18,7 +19,7 @@ QString Encoded(const QString& value)
 QString BuildConfiguratorUrl(CSolution solution)
 {
     const QString base = SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey);
-    const QString storage = QString::asprintf("%.2f", solution.m_dStorageGB);
+    const QString storage = FormatDouble("%.2f", solution.m_dStorageGB);
     const QString placement =
         solution.m_nDiskPlacement == 1 ? QStringLiteral("DiskInternal") : QStringLiteral("DiskExternal");
 

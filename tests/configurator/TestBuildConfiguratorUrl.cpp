@@ -77,6 +77,8 @@ void TestBuildConfiguratorUrl::valuesAreWritten_data()
 
     QTest::newRow("storage 0.0") << "storage" << QVariant(0.0) << "&DiskGB=0.00&";
     QTest::newRow("storage 1234.567 rounds") << "storage" << QVariant(1234.567) << "&DiskGB=1234.57&";
+    // The C library rounds the exact binary value: 12.125 is a tie and goes to even, as in the report.
+    QTest::newRow("storage tie to even") << "storage" << QVariant(12.125) << "&DiskGB=12.12&";
     QTest::newRow("storage third") << "storage" << QVariant(100.0 / 3) << "&DiskGB=33.33&";
     QTest::newRow("RAID 0") << "raid" << QVariant(0) << "&RaidLevel=RAID+0&";
     QTest::newRow("RAID 1") << "raid" << QVariant(1) << "&RaidLevel=RAID+1&";

@@ -1,21 +1,23 @@
 #include "sizing/PerfDataFile.h"
 
+#include "platform/FieldSplit.h"
 #include "platform/StringToInt.h"
-#include "platform/CFieldTokenizer.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 
 bool PerfDataFile::Open(const QString& path)
 {
-    return m_reader.Open(path);
+    if (!m_reader.Open(path))
+        return false;
+    m_reader.SkipByteOrderMark();
+    return true;
 }
 
-bool PerfDataFile::ReadLine(QString& line)
+bool PerfDataFile::ReadLine(QByteArrayView& line)
 {
-    if (!m_reader.ReadLine(m_bytes))
-        return false;
-    line = QString::fromUtf8(m_bytes);
-    return true;
+    return m_reader.ReadLine(line);
 }
 
 void PerfDataFile::Close()
@@ -25,29 +27,34 @@ void PerfDataFile::Close()
 
 std::optional<int> PerfDataFile::ScanMaxServerUsers(const QString& path)
 {
-    LineReader reader;
-    if (!reader.Open(path))
+    PerfDataFile file;
+    if (!file.Open(path))
         return std::nullopt;
     int maxUsers = 0;
-    QByteArray line;
-    while (reader.ReadLine(line)) {
-        // The first field is the text before the first comma. Its digits are
-        // ASCII, so it is converted from the raw bytes without decoding the
-        // line: the scan runs over the whole file on every start.
-        const qsizetype comma = line.indexOf(',');
-        maxUsers = std::max(maxUsers, StringToInt(QByteArrayView(line).first(comma < 0 ? line.size() : comma)));
-    }
-    reader.Close();
+    QByteArrayView line;
+    // The first field ends at a comma, which is no digit, so the conversion of
+    // the whole line stops where the conversion of the field would.
+    while (file.ReadLine(line))
+        maxUsers = std::max(maxUsers, StringToInt(line));
+    file.Close();
     return maxUsers;
 }
 
-QStringList PerfDataFile::SplitRow(QString line)
+PerfDataFile::Row PerfDataFile::SplitRow(QByteArrayView line)
 {
-    if (line.endsWith(QLatin1Char('\n')))
+    if (line.endsWith('\n'))
         line.chop(1);
-    CFieldTokenizer tokenizer(line, QStringLiteral(","));
-    QStringList fields;
-    while (tokenizer.HasMoreFields() && fields.size() < FieldCount)
-        fields << tokenizer.GetNextField();
-    return fields;
+    Row row;
+    QByteArrayView rest = line;
+    bool more = true;
+    while (more && row.count < FieldCount)
+        more = SplitField(rest, QByteArrayView(","), row.fields[size_t(row.count++)]);
+    return row;
+}
+
+QString PerfDataFile::Text(QByteArrayView field)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless
+                                                       | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(field);
 }

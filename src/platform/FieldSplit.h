@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/StringToInt.h"
+
+#include <QByteArrayView>
+#include <QStringView>
+
+inline char16_t FieldUnit(QChar c)
+{
+    return c.unicode();
+}
+
+inline char16_t FieldUnit(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+// The tokenizer's field rule, over a view of text or of bytes: the field is
+// the text before the first occurrence of the whole delimiter, and the rest
+// starts after it, less its leading C white space. Without an occurrence (an
+// empty delimiter matches nowhere) the field is the whole rest and the rest
+// stays. Returns whether the delimiter was found.
+template <typename View>
+bool SplitField(View& rest, View delimiter, View& field)
+{
+    const qsizetype at = delimiter.isEmpty() ? -1 : rest.indexOf(delimiter);
+    if (at < 0) {
+        field = rest;
+        return false;
+    }
+    field = rest.first(at);
+    qsizetype next = at + delimiter.size();
+    while (next < rest.size() && IsCSpace(FieldUnit(rest[next])))
+        ++next;
+    rest = rest.sliced(next);
+    return true;
+}

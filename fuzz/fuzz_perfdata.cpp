@@ -5,6 +5,7 @@
 #include "platform/ProgressService.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/CFieldTokenizer.h"
+#include "platform/StringToInt.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
 #include "sizing/SolutionComputation.h"
@@ -65,19 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     QByteArrayView line;
     while (perf.ReadLine(line)) {
-        const PerfDataFile::Row row = PerfDataFile::SplitRow(line);
-        if (row.count < 1 || row.count > PerfDataFile::FieldCount)
+        const PerfDataFile::Row row(line);
+        if (row.Count() < 1 || row.Count() > PerfDataFile::FieldCount)
             __builtin_trap();
         // The row split over bytes and the tokenizer over the decoded line agree.
         QString text = PerfDataFile::Text(line);
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
         CFieldTokenizer fields(text, QStringLiteral(","));
-        for (int i = 0; i < row.count; ++i) {
-            if (!fields.HasMoreFields() || fields.GetNextField() != PerfDataFile::Text(row.fields[size_t(i)]))
+        for (int i = 0; i < row.Count(); ++i) {
+            if (!fields.HasMoreFields())
+                __builtin_trap();
+            const QString field = fields.GetNextField();
+            if (field != PerfDataFile::Text(row.Field(i)) || StringToInt(field) != row.Integer(i))
                 __builtin_trap();
         }
-        if (row.count < PerfDataFile::FieldCount && fields.HasMoreFields())
+        if (row.Count() < PerfDataFile::FieldCount && fields.HasMoreFields())
             __builtin_trap();
         if (const std::optional<CSolution> candidate = CandidateOfRow(row, inputs, singleServerLimit);
             candidate && candidate->m_nNumServers < 1)

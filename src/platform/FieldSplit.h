@@ -21,9 +21,23 @@ inline char16_t FieldUnit(char c)
 // empty delimiter matches nowhere) the field is the whole rest and the rest
 // stays. Returns whether the delimiter was found.
 template <typename View>
+qsizetype FindDelimiter(View rest, View delimiter)
+{
+    if (delimiter.size() != 1)
+        return delimiter.isEmpty() ? -1 : rest.indexOf(delimiter);
+    // Fields are short: a plain loop beats a library search call.
+    const auto unit = delimiter[0];
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == unit)
+            return i;
+    }
+    return -1;
+}
+
+template <typename View>
 bool SplitField(View& rest, View delimiter, View& field)
 {
-    const qsizetype at = delimiter.isEmpty() ? -1 : rest.indexOf(delimiter);
+    const qsizetype at = FindDelimiter(rest, delimiter);
     if (at < 0) {
         field = rest;
         return false;

@@ -1,6 +1,5 @@
 #include "platform/LineReader.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -60,7 +59,7 @@ bool LineReader::Fill()
     return true;
 }
 
-bool LineReader::ReadLine(QByteArrayView& line)
+bool LineReader::ReadLineSlowly(QByteArrayView& line)
 {
     while (m_end - m_pos < Window && Fill()) {
     }

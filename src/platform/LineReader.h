@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <cstring>
+
 // Reads a text file the way the C library's line read with a 1,024-byte buffer
 // does: a line of at most 1,023 characters including its line feed, so a longer
 // line comes in pieces. A carriage return and line feed pair reads as one line feed.
@@ -17,11 +19,26 @@ public:
     void SkipByteOrderMark();
     // The next line or piece, its line feed kept; false at the end of the file.
     // The view points into the reader's buffer and holds until the next call.
-    bool ReadLine(QByteArrayView& line);
+    bool ReadLine(QByteArrayView& line)
+    {
+        // Most lines are short and end in a line feed alone, well inside the buffer.
+        if (m_end - m_pos > MaxPiece) {
+            const char* start = m_buffer.constData() + m_pos;
+            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', MaxPiece));
+            if (feed && (feed == start || feed[-1] != '\r')) {
+                const qsizetype length = feed - start + 1;
+                m_pos += length;
+                line = QByteArrayView(start, length);
+                return true;
+            }
+        }
+        return ReadLineSlowly(line);
+    }
     bool ReadLine(QByteArray& line);
     void Close();
 
 private:
+    bool ReadLineSlowly(QByteArrayView& line);
     bool Fill();
 
     QFile m_file;

@@ -26,16 +26,20 @@ int Convert(View text)
         negative = Unit(text[i]) == '-';
         ++i;
     }
-    // Accumulate as a negative number: its range reaches INT_MIN.
+    // Accumulated up to one past INT_MAX, the magnitude of INT_MIN; beyond it the result is clamped.
+    constexpr long long Limit = 2147483648LL;
     long long value = 0;
-    for (; i < n && Unit(text[i]) >= '0' && Unit(text[i]) <= '9'; ++i) {
-        value = value * 10 - (Unit(text[i]) - '0');
-        if (value < INT_MIN)
+    for (; i < n; ++i) {
+        const unsigned digit = unsigned(Unit(text[i])) - '0';
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+        if (value > Limit)
             return negative ? INT_MIN : INT_MAX;
     }
     if (negative)
-        return int(value);
-    return value < -static_cast<long long>(INT_MAX) ? INT_MAX : int(-value);
+        return int(-value);
+    return value > INT_MAX ? INT_MAX : int(value);
 }
 
 }
@@ -48,9 +52,4 @@ int StringToInt(QStringView text)
 int StringToInt(QByteArrayView text)
 {
     return Convert(text);
-}
-
-bool IsCSpace(char16_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

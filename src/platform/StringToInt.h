@@ -10,4 +10,7 @@ int StringToInt(QStringView text);
 int StringToInt(QByteArrayView text);
 
 // The C library's white space: blank, tab, line feed, vertical tab, form feed, carriage return.
-bool IsCSpace(char16_t c);
+inline bool IsCSpace(char16_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}

@@ -115,7 +115,7 @@ public:
             return false;
         }
         m_progress.SetProgress(m_lineCount++);
-        std::optional<CSolution> candidate = CandidateOfRow(PerfDataFile::SplitRow(line), m_inputs, m_singleServerLimit);
+        std::optional<CSolution> candidate = CandidateOfRow(PerfDataFile::Row(line), m_inputs, m_singleServerLimit);
         if (!candidate)
             return true;
         auto p = std::make_unique<PendingCandidate>();
@@ -188,7 +188,10 @@ bool IsTower(const CSizingInputs& inputs)
 
 int ScaleByRaid(int value, int raidLevel)
 {
-    const double scaled = std::trunc(double(value) * RaidCapacityFactor(raidLevel));
+    const double factor = RaidCapacityFactor(raidLevel);
+    if (factor == 1.0)
+        return value; // the common case, without the trip through double
+    const double scaled = std::trunc(double(value) * factor);
     return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
 }
 
@@ -196,20 +199,21 @@ std::optional<CSolution> CandidateOfRow(const PerfDataFile::Row& row, const CSiz
                                         int singleServerLimit)
 {
     // The integer tests come first, straight from the bytes: most rows fail them.
-    if (row.count < PerfDataFile::FieldCount)
+    if (row.Count() < PerfDataFile::FieldCount)
         return std::nullopt;
-    const auto& fields = row.fields;
-    if (StringToInt(fields[4]) < inputs.m_nAvailability)
+    if (row.Integer(4) < inputs.m_nAvailability)
         return std::nullopt;
-    const int numCPUs = StringToInt(fields[3]);
-    const int capacity = ScaleByRaid(StringToInt(fields[0]), inputs.m_nRaidLevel);
+    const int capacity = ScaleByRaid(row.Integer(0), inputs.m_nRaidLevel);
     const int users = inputs.m_nDominoUsers;
     const bool oneServer = users <= singleServerLimit;
-    if (oneServer ? users > capacity : (StringToInt(fields[5]) > numCPUs || capacity <= 0))
+    if (oneServer && users > capacity)
+        return std::nullopt;
+    const int numCPUs = row.Integer(3);
+    if (!oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
         return std::nullopt;
 
     // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
-    const QByteArrayView systems = fields[6];
+    const QByteArrayView systems = row.Field(6);
     const qsizetype bar = systems.indexOf('|');
     const QByteArrayView system = IsTower(inputs) ? (bar < 0 ? QByteArrayView() : systems.first(bar))
                                                   : (bar < 0 ? systems : systems.sliced(bar + 1));
@@ -217,8 +221,8 @@ std::optional<CSolution> CandidateOfRow(const PerfDataFile::Row& row, const CSiz
         return std::nullopt;
 
     CSolution s;
-    s.m_strModel = PerfDataFile::Text(fields[1]);
-    s.m_strProcessor = PerfDataFile::Text(fields[2]);
+    s.m_strModel = PerfDataFile::Text(row.Field(1));
+    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
     s.m_nNumCPUs = numCPUs;
     s.m_nMemoryMB = inputs.m_nMemoryMB;
     s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);

@@ -34,8 +34,8 @@ namespace {
 QStringList Texts(const PerfDataFile::Row& row)
 {
     QStringList texts;
-    for (int i = 0; i < row.count; ++i)
-        texts << PerfDataFile::Text(row.fields[size_t(i)]);
+    for (int i = 0; i < row.Count(); ++i)
+        texts << PerfDataFile::Text(row.Field(i));
     return texts;
 }
 
@@ -134,7 +134,7 @@ void TestPerfDataFile::rowSplitKeepsSevenFields()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
-    QCOMPARE(Texts(PerfDataFile::SplitRow(line.toUtf8())), fields);
+    QCOMPARE(Texts(PerfDataFile::Row(line.toUtf8())), fields);
 }
 
 void TestPerfDataFile::shippedDataIsUsable()
@@ -144,7 +144,7 @@ void TestPerfDataFile::shippedDataIsUsable()
     QByteArrayView line;
     int rows = 0;
     while (file.ReadLine(line)) {
-        const QStringList fields = Texts(PerfDataFile::SplitRow(line));
+        const QStringList fields = Texts(PerfDataFile::Row(line));
         QCOMPARE(fields.size(), PerfDataFile::FieldCount);
         QVERIFY2(fields[6].contains(QLatin1Char('|')), qPrintable(PerfDataFile::Text(line)));
         ++rows;

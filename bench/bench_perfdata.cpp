@@ -25,6 +25,7 @@ namespace {
 
 constexpr int Sizes[] = {10'000, 100'000, 1'000'000, 10'000'000};
 constexpr int LargestCapacity = 4999;
+constexpr int Users = 2500; // of the computation, which asks for availability 2
 
 QTemporaryDir* g_dir = nullptr;
 
@@ -45,7 +46,8 @@ QString DataPath(int rows)
     return DataDir(rows) + QStringLiteral("PerfData.txt");
 }
 
-// Rows shaped like the shipped data, capacities from 100 to 4,999.
+// Rows shaped like the shipped data, capacities from 100 to 4,999; the rows
+// that could carry the computation's users offer too low an availability.
 void WriteRows(int rows)
 {
     QDir().mkpath(DataDir(rows));
@@ -54,9 +56,11 @@ void WriteRows(int rows)
         std::abort();
     QByteArray chunk;
     for (int i = 0; i < rows; ++i) {
-        chunk += QByteArray::number(100 + int((long long)i * 7919 % (LargestCapacity - 99)));
-        chunk += i % 2 ? ",Orvane Server 5200,Pentium III Xeon 550MHz,4,2,4,S5200T|S5200R\n"
-                       : ",Orvane Pro 1600,Pentium II 400MHz,1,0,2,P1600T|NULL\n";
+        const int capacity = 100 + int((long long)i * 7919 % (LargestCapacity - 99));
+        chunk += QByteArray::number(capacity);
+        chunk += i % 2 ? ",Orvane Server 5200,Pentium III Xeon 550MHz,4," : ",Orvane Pro 1600,Pentium II 400MHz,1,";
+        chunk += capacity >= Users ? '0' : '2';
+        chunk += i % 2 ? ",4,S5200T|S5200R\n" : ",2,P1600T|NULL\n";
         if (chunk.size() > (1 << 20)) {
             file.write(chunk);
             chunk.clear();
@@ -123,9 +127,10 @@ void BM_Computation(benchmark::State& state)
 {
     const QString dir = DataDir(int(state.range(0)));
     for (auto _ : state) {
-        // More users than any row carries on one server, fewer than the limit:
-        // every row is read and none is used.
-        CSizingInputs inputs(LargestCapacity + 1, 40.0);
+        // Half the rows are too small, the others offer too little
+        // availability: every row is read and none is used.
+        CSizingInputs inputs(Users, 40.0);
+        inputs.SetAvailability(2);
         int check = 0;
         NullProgress progress;
         ComputeSolutions(inputs, dir, 2 * LargestCapacity, check, CandidateChecker(), progress,

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (row.Count() < PerfDataFile::FieldCount && fields.HasMoreFields())
             __builtin_trap();
-        if (const std::optional<CSolution> candidate = CandidateOfRow(row, inputs, singleServerLimit);
+        if (const std::optional<CSolution> candidate = CandidateOfRow(line, inputs, singleServerLimit);
             candidate && candidate->m_nNumServers < 1)
             __builtin_trap();
         // Switching delimiters mid-line, as the answer scan and report do.

@@ -5,16 +5,6 @@
 #include <QByteArrayView>
 #include <QStringView>
 
-inline char16_t FieldUnit(QChar c)
-{
-    return c.unicode();
-}
-
-inline char16_t FieldUnit(char c)
-{
-    return char16_t(static_cast<unsigned char>(c));
-}
-
 // The tokenizer's field rule, over a view of text or of bytes: the field is
 // the text before the first occurrence of the whole delimiter, and the rest
 // starts after it, less its leading C white space. Without an occurrence (an
@@ -44,7 +34,7 @@ bool SplitField(View& rest, View delimiter, View& field)
     }
     field = rest.first(at);
     qsizetype next = at + delimiter.size();
-    while (next < rest.size() && IsCSpace(FieldUnit(rest[next])))
+    while (next < rest.size() && IsCSpace(CTextRule::Unit(rest[next])))
         ++next;
     rest = rest.sliced(next);
     return true;

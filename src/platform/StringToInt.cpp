@@ -2,54 +2,8 @@
 
 #include <climits>
 
-namespace {
-
-char16_t Unit(QChar c)
-{
-    return c.unicode();
-}
-
-char16_t Unit(char c)
-{
-    return char16_t(static_cast<unsigned char>(c));
-}
-
-template <typename View>
-int Convert(View text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && IsCSpace(Unit(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < n && (Unit(text[i]) == '+' || Unit(text[i]) == '-')) {
-        negative = Unit(text[i]) == '-';
-        ++i;
-    }
-    // Accumulated up to one past INT_MAX, the magnitude of INT_MIN; beyond it the result is clamped.
-    constexpr long long Limit = 2147483648LL;
-    long long value = 0;
-    for (; i < n; ++i) {
-        const unsigned digit = unsigned(Unit(text[i])) - '0';
-        if (digit > 9)
-            break;
-        value = value * 10 + digit;
-        if (value > Limit)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    if (negative)
-        return int(-value);
-    return value > INT_MAX ? INT_MAX : int(value);
-}
-
-}
-
 int StringToInt(QStringView text)
 {
-    return Convert(text);
+    return CTextRule::Convert(text);
 }
 
-int StringToInt(QByteArrayView text)
-{
-    return Convert(text);
-}

@@ -1,6 +1,5 @@
 #include "sizing/PerfDataFile.h"
 
-#include "platform/FieldSplit.h"
 
 #include <QStringDecoder>
 
@@ -54,11 +53,6 @@ bool PerfDataFile::Open(const QString& path)
     return true;
 }
 
-bool PerfDataFile::ReadLine(QByteArrayView& line)
-{
-    return m_reader.ReadLine(line);
-}
-
 void PerfDataFile::Close()
 {
     m_reader.Close();
@@ -92,7 +86,7 @@ PerfDataFile::Row::Row(QByteArrayView line)
 QByteArrayView PerfDataFile::Row::Field(int i) const
 {
     qsizetype start = Start(i);
-    while (i > 0 && start < m_line.size() && IsCSpace(FieldUnit(m_line[start])))
+    while (i > 0 && start < m_line.size() && IsCSpace(CTextRule::Unit(m_line[start])))
         ++start;
     const qsizetype end = i < m_nCommas ? m_commas[size_t(i)] : m_line.size();
     return m_line.sliced(start, end - start);

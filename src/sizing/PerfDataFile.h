@@ -38,7 +38,7 @@ public:
 
     bool Open(const QString& path);
     // The next line or piece, valid until the next call; false at the end of the file.
-    bool ReadLine(QByteArrayView& line);
+    bool ReadLine(QByteArrayView& line) { return m_reader.ReadLine(line); }
     void Close();
 
     // The largest first field over all lines; nullopt when the file cannot be opened.

@@ -115,7 +115,7 @@ public:
             return false;
         }
         m_progress.SetProgress(m_lineCount++);
-        std::optional<CSolution> candidate = CandidateOfRow(PerfDataFile::Row(line), m_inputs, m_singleServerLimit);
+        std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
         if (!candidate)
             return true;
         auto p = std::make_unique<PendingCandidate>();
@@ -195,18 +195,20 @@ int ScaleByRaid(int value, int raidLevel)
     return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
 }
 
-std::optional<CSolution> CandidateOfRow(const PerfDataFile::Row& row, const CSizingInputs& inputs,
-                                        int singleServerLimit)
+std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
-    // The integer tests come first, straight from the bytes: most rows fail them.
-    if (row.Count() < PerfDataFile::FieldCount)
-        return std::nullopt;
-    if (row.Integer(4) < inputs.m_nAvailability)
-        return std::nullopt;
-    const int capacity = ScaleByRaid(row.Integer(0), inputs.m_nRaidLevel);
+    // The integer tests come first, straight from the bytes: most rows fail
+    // them. Field 0 opens the line, so the conversion of the line is its value
+    // and the row need not even be split for it.
+    const int capacity = ScaleByRaid(StringToInt(line), inputs.m_nRaidLevel);
     const int users = inputs.m_nDominoUsers;
     const bool oneServer = users <= singleServerLimit;
     if (oneServer && users > capacity)
+        return std::nullopt;
+    const PerfDataFile::Row row(line);
+    if (row.Count() < PerfDataFile::FieldCount)
+        return std::nullopt;
+    if (row.Integer(4) < inputs.m_nAvailability)
         return std::nullopt;
     const int numCPUs = row.Integer(3);
     if (!oneServer && (row.Integer(5) > numCPUs || capacity <= 0))

@@ -2,8 +2,8 @@
 
 #include "sizing/CandidateCheck.h"
 #include "sizing/CSolution.h"
-#include "sizing/PerfDataFile.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -28,10 +28,9 @@ constexpr int MaxChecksInFlight = 4;
 // and kept within the int range.
 int ScaleByRaid(int value, int raidLevel);
 
-// The candidate a row of the performance data yields, or nullopt when the
+// The candidate a line of the performance data yields, or nullopt when the
 // selection rules skip it. Rows of fewer than seven fields cannot be used.
-std::optional<CSolution> CandidateOfRow(const PerfDataFile::Row& row, const CSizingInputs& inputs,
-                                        int singleServerLimit);
+std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit);
 
 // Fills inputs.m_solutions from "perfdata.txt" in dataDir (with a trailing
 // separator) and returns 1 when at least one solution was stored. While

@@ -45,11 +45,14 @@ CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
     builder.Adopt(ProgressBarId, m_pBar);
     builder.Build(SizerProgressTemplate);
     setFixedSize(builder.DialogSize(SizerProgressTemplate));
+    m_showLater.setSingleShot(true);
+    connect(&m_showLater, &QTimer::timeout, this, [this] { m_pBar->setValue(m_nProgress); });
 }
 
 void CSizerProgressDlg::Start()
 {
     m_nProgress = 0;
+    m_nLooked = 0;
     m_nCallsSinceLook = 0;
     m_bCloseRequested = false;
     m_pClosing = QApplication::activeModalWidget();
@@ -64,13 +67,23 @@ void CSizerProgressDlg::Start()
 void CSizerProgressDlg::SetProgress(int n)
 {
     m_nProgress = std::clamp(n, 0, 100);
-    // Between moves of the bar the window still answers now and then, so that
-    // it paints when uncovered and its close box works during a long read.
-    if (m_nProgress == m_pBar->value() && ++m_nCallsSinceLook < LookEvery)
+    // A move of the bar is looked at once; between moves the window still
+    // answers now and then, so that it paints when uncovered and its close
+    // box works during a long read.
+    if (m_nProgress == m_nLooked && ++m_nCallsSinceLook < LookEvery)
         return;
+    m_nLooked = m_nProgress;
     m_nCallsSinceLook = 0;
-    if (CoarseMs() - m_nLastAnswerMs < FrameMs)
-        return;
+    const qint64 sinceAnswer = CoarseMs() - m_nLastAnswerMs;
+    if (sinceAnswer >= FrameMs)
+        ShowProgress();
+    else if (m_nProgress != m_pBar->value() && !m_showLater.isActive())
+        m_showLater.start(int(FrameMs - sinceAnswer)); // shown even if no further call comes soon
+}
+
+void CSizerProgressDlg::ShowProgress()
+{
+    m_showLater.stop();
     // The bar paints itself when its drawn position moves.
     m_pBar->setValue(m_nProgress);
     Answer();
@@ -78,6 +91,7 @@ void CSizerProgressDlg::SetProgress(int n)
 
 void CSizerProgressDlg::Finish()
 {
+    m_showLater.stop();
     hide();
     setWindowModality(Qt::NonModal);
     // Closed only now, after the computation has let go of the wizard's pages.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 
 class QProgressBar;
 
@@ -32,11 +33,14 @@ protected:
 
 private:
     void Repaint();
+    void ShowProgress();
     void Answer(); // events of the window handled: paints, its close box
 
     QProgressBar* m_pBar;
     int m_nProgress = 0;
+    int m_nLooked = 0; // the value when the clock was last looked at
     int m_nCallsSinceLook = 0;
+    QTimer m_showLater; // a move of the bar that came too soon after the last paint
     qint64 m_nLastAnswerMs = 0;
     bool m_bCloseRequested = false;
     QPointer<QWidget> m_pClosing; // the window that the user's close is meant for

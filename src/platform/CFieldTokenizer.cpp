@@ -1,6 +1,6 @@
 #include "platform/CFieldTokenizer.h"
 
-#include "platform/FieldSplit.h"
+#include "platform/StringToInt.h"
 
 CFieldTokenizer::CFieldTokenizer(const QString& line, const QString& delimiter)
     : m_strRest(line)
@@ -21,16 +21,20 @@ QString CFieldTokenizer::GetNextField(const QString& delimiter)
 
 QString CFieldTokenizer::GetNextField()
 {
-    QStringView rest(m_strRest);
-    QStringView field;
-    QString text;
-    if (SplitField(rest, QStringView(m_strDelimiter), field)) {
-        text = field.toString();
-        m_strRest.remove(0, m_strRest.size() - rest.size());
-    } else {
+    // An empty delimiter matches nowhere; treating it as found would hand out
+    // empty fields for ever.
+    const qsizetype at = m_strDelimiter.isEmpty() ? -1 : m_strRest.indexOf(m_strDelimiter);
+    QString field;
+    if (at < 0) {
         m_bMore = 0;
-        text = m_strRest; // the rest stays: a further call hands out the same text
+        field = m_strRest; // the rest stays: a further call hands out the same text
+    } else {
+        field = m_strRest.left(at);
+        qsizetype next = at + m_strDelimiter.size();
+        while (next < m_strRest.size() && IsCSpace(m_strRest.at(next).unicode()))
+            ++next;
+        m_strRest.remove(0, next);
     }
     ++m_nFieldCount;
-    return text;
+    return field;
 }

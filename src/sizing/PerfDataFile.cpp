@@ -1,6 +1,5 @@
 #include "sizing/PerfDataFile.h"
 
-
 #include <QStringDecoder>
 
 #include <algorithm>

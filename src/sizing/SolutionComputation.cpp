@@ -103,29 +103,27 @@ public:
         return true;
     }
 
-    // Reads one more row while it could still become a solution and a check may start.
+    // Reads rows up to the next candidate while one could still become a
+    // solution and a check may start; false at the end of the file.
     bool ReadAhead()
     {
         const int window = std::min(m_maxChecksInFlight, MaxSolutions - m_inputs.m_solutions.m_nCount);
         if (m_atEnd || (m_configuratorCheck && int(m_pending.size()) >= window))
             return false;
         QByteArrayView line;
-        if (!m_file.ReadLine(line)) {
-            m_atEnd = true;
-            return false;
+        // Rows that yield nothing are passed over here: most rows do.
+        while (m_file.ReadLine(line)) {
+            m_progress.SetProgress(m_lineCount++);
+            std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
+            if (candidate) {
+                Queue(std::move(*candidate));
+                return true;
+            }
+            if (Stopped())
+                return true;
         }
-        m_progress.SetProgress(m_lineCount++);
-        std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
-        if (!candidate)
-            return true;
-        auto p = std::make_unique<PendingCandidate>();
-        p->candidate = std::move(*candidate);
-        if (m_configuratorCheck && m_checker) {
-            PendingCandidate* target = p.get();
-            p->check = m_checker(p->candidate, [target](int result) { target->result = result; });
-        }
-        m_pending.push_back(std::move(p));
-        return true;
+        m_atEnd = true;
+        return false;
     }
 
     // Waits for the next configurator answer; false when none is outstanding.
@@ -141,6 +139,17 @@ public:
     void AbandonChecks() { m_pending.clear(); }
 
 private:
+    void Queue(CSolution candidate)
+    {
+        auto p = std::make_unique<PendingCandidate>();
+        p->candidate = std::move(candidate);
+        if (m_configuratorCheck && m_checker) {
+            PendingCandidate* target = p.get();
+            p->check = m_checker(p->candidate, [target](int result) { target->result = result; });
+        }
+        m_pending.push_back(std::move(p));
+    }
+
     bool IsReady(const PendingCandidate& p) const { return !p.check || p.result >= 0 || !m_configuratorCheck; }
 
     CSizingInputs& m_inputs;

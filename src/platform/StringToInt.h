@@ -60,8 +60,20 @@ int Convert(View text)
 
 }
 
-// Inline: the performance data readers convert fields of every row.
+// Inline, with a short way for a field that starts with at most nine digits:
+// the performance data readers convert fields of every row.
 inline int StringToInt(QByteArrayView text)
 {
-    return CTextRule::Convert(text);
+    const qsizetype n = text.size();
+    int value = 0;
+    qsizetype i = 0;
+    for (; i < n && i < 9; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            break;
+        value = value * 10 + int(digit);
+    }
+    if (i > 0 && (i == n || unsigned(static_cast<unsigned char>(text[i])) - '0' > 9))
+        return value;
+    return CTextRule::Convert(text); // white space, a sign, no digits or a long number
 }

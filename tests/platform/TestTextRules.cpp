@@ -39,6 +39,9 @@ void TestTextRules::stringToInt_data()
     QTest::newRow("sign alone") << "-" << 0;
     QTest::newRow("blank between sign and digits") << "- 5" << 0;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("nine digits") << "123456789" << 123456789;
+    QTest::newRow("nine digits then a comma") << "987654321,5" << 987654321;
+    QTest::newRow("ten digits") << "1234567890" << 1234567890;
     QTest::newRow("int max") << "2147483647" << INT_MAX;
     QTest::newRow("int min") << "-2147483648" << INT_MIN;
     QTest::newRow("just over int max clamps") << "2147483648" << INT_MAX;

@@ -1,6 +1,8 @@
 // Reading a post office of 100,000 entries through the reader, with its
 // progress window (offscreen), against wc -l of the same directory file, in
-// one run; then the peak memory of reads from 1,000 to 1,000,000 entries.
+// one run: the whole read, and the read once the session is open, since the
+// password's slow hash alone is far above wc -l. Then the peak memory of
+// reads from 1,000 to 1,000,000 entries.
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
 #include "postoffice/PostOfficeLibrary.h"
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -41,6 +44,18 @@ void MakeStore(const QString& location, int entries)
         std::abort();
 }
 
+// The progress window, noting when the read shows it: right after the
+// session has opened.
+class TimedProgressDlg : public CParsingProgressDlg {
+public:
+    void Show() override
+    {
+        shown = std::chrono::steady_clock::now();
+        CParsingProgressDlg::Show();
+    }
+    std::chrono::steady_clock::time_point shown;
+};
+
 int ReadStore(const QString& location)
 {
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
@@ -59,7 +74,22 @@ void BM_ReadPostOffice(benchmark::State& state)
     }
 }
 
-// The same read less the opening of the session, which the password's slow
+// The same read from the moment the session is open: the listing, the
+// entries, the records of other post offices, the progress window and the
+// storage count.
+void BM_ReadAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CPostOfficeReader reader(g_location, QStringLiteral("HQ"), Password);
+        TimedProgressDlg progress;
+        if (reader.Read(progress) != 0 || reader.m_nUsers != 99000)
+            state.SkipWithError("wrong read");
+        const std::chrono::duration<double> listing = std::chrono::steady_clock::now() - progress.shown;
+        state.SetIterationTime(listing.count());
+    }
+}
+
+// The library alone, less the opening of the session, which the password's slow
 // hash dominates: the directory listed and every entry read.
 void BM_ListEntries(benchmark::State& state)
 {
@@ -123,6 +153,7 @@ void ResetPeak()
 }
 
 BENCHMARK(BM_ReadPostOffice)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadAfterOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ListEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -141,9 +172,11 @@ int main(int argc, char** argv)
     const double read = reporter.times["BM_ReadPostOffice/min_time:3.000"];
     const double wc = reporter.times["BM_WcLines/min_time:2.000"];
 
-    const double listing = reporter.times["BM_ListEntries/iterations:5"];
-    std::printf("read of 100,000 entries %.1f ms (listing and reading the entries alone %.1f ms); wc -l %.1f ms\n",
-                read, listing, wc);
+    const double afterOpen = reporter.times["BM_ReadAfterOpen/iterations:5/manual_time"];
+    const double library = reporter.times["BM_ListEntries/iterations:5"];
+    std::printf("read of 100,000 entries %.1f ms, of which %.1f ms once the session is open (the library's listing "
+                "and entry reads alone %.1f ms); wc -l %.1f ms\n",
+                read, afterOpen, library, wc);
 
     for (int entries : {1000, 100000, 1000000}) {
         const QString location = dir.filePath(QStringLiteral("size%1").arg(entries));
@@ -156,6 +189,8 @@ int main(int argc, char** argv)
     }
     if (read > 0 && wc > 0)
         std::printf("RATIO postoffice-read-100k-vs-wc %.2f\n", read / wc);
+    if (afterOpen > 0 && wc > 0)
+        std::printf("RATIO postoffice-listing-100k-vs-wc %.2f\n", afterOpen / wc);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,8 +7,7 @@ const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd
 
 namespace {
 
-// Long enough for the longest valid entry line and its line end.
-constexpr qint64 LineBytes = 1100;
+constexpr qint64 LineBytes = PostOfficeDirectoryFile::MaxLineBytes + 1;
 
 struct LineBuffer {
     char bytes[LineBytes];
@@ -42,13 +41,41 @@ bool DecodeUtf8(QByteArrayView bytes, QString& text)
     return !decoder.hasError();
 }
 
+bool IsControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
 bool HasControlCharacter(const QString& text)
 {
     for (QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (IsControl(c.unicode()))
             return true;
     }
     return false;
+}
+
+// UTF-8 without control characters into text. Addresses are mostly ASCII:
+// those are widened into the storage text already holds. The loops have no
+// early way out, so that the compiler can take many bytes a step.
+bool DecodeAddress(QByteArrayView bytes, QString& text)
+{
+    unsigned char all = 0;
+    unsigned char control = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        all |= c;
+        control |= static_cast<unsigned char>((c < 0x20) | (c == 0x7f));
+    }
+    if (control != 0)
+        return false;
+    if (all >= 0x80)
+        return DecodeUtf8(bytes, text) && !HasControlCharacter(text);
+    text.resize(bytes.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
+    return true;
 }
 
 // "Key: value" with the key matched without regard to case.
@@ -92,6 +119,12 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& f
     case Line::TooLong: return Outcome::Malformed;
     case Line::Text: break;
     }
+    return ParseEntry(line, entry);
+}
+
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ParseEntry(QByteArrayView line,
+                                                                     PostOfficeLibrary::Entry& entry)
+{
     qsizetype digits = 0;
     quint64 type = 0;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
@@ -104,7 +137,7 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& f
     if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
         return Outcome::Malformed;
     const QByteArrayView address = line.sliced(digits + 1);
-    if (address.size() > MaxAddressBytes || !DecodeUtf8(address, entry.address) || HasControlCharacter(entry.address))
+    if (address.size() > MaxAddressBytes || !DecodeAddress(address, entry.address))
         return Outcome::Malformed;
     entry.type = quint32(type);
     return Outcome::Ok;

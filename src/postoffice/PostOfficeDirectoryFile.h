@@ -20,6 +20,8 @@ public:
     static constexpr int Version = 1;
     static constexpr qint64 MaxFileSize = qint64(1) << 30;
     static constexpr int MaxAddressBytes = 1023; // what the library's address item holds
+    // The longest line read, line feed included; a longer one is malformed.
+    static constexpr qsizetype MaxLineBytes = 1099;
 
     struct Header {
         int version = Version;
@@ -34,6 +36,9 @@ public:
     static Outcome ReadHeader(QIODevice& file, Header& header);
     // The next entry: Ok, End at the end of the file, or Malformed.
     static Outcome ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry);
+    // One entry line, its line end and blanks at either end removed, not a
+    // comment: Ok or Malformed. The address reuses entry's storage.
+    static Outcome ParseEntry(QByteArrayView line, PostOfficeLibrary::Entry& entry);
 
     static QByteArray HeaderText(const Header& header);
     static QByteArray EntryLine(quint32 type, const QString& address);

@@ -8,6 +8,21 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
+namespace {
+
+// The entry is copied into the caller's: its text keeps its own storage, so
+// a read of one entry after another allocates nothing.
+void CopyEntry(const PostOfficeLibrary::Entry& from, PostOfficeLibrary::Entry& to)
+{
+    to.type = from.type;
+    to.address.resize(from.address.size());
+    std::memcpy(to.address.data(), from.address.constData(), size_t(from.address.size()) * sizeof(QChar));
+}
+
+}
+
 PostOfficeLibrary& ThePostOfficeLibrary()
 {
     static PostOfficeStore store;
@@ -40,6 +55,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     Session& opened = m_sessions[session];
     opened.location = location;
     opened.entriesStart = file->pos();
+    opened.reader = std::make_unique<PostOfficeDirectoryReader>(*file);
     opened.file = std::move(file);
     return 0;
 }
@@ -67,17 +83,17 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     Session* session = Find(handle);
     if (!session || !session->directoryOpen)
         return ListingFailed;
+    PostOfficeDirectoryReader& reader = *session->reader;
     const qint64 start = position == 0 ? session->entriesStart : qint64(position);
     // Listing goes on where the last call ended, so a seek is seldom needed.
-    if (start != session->file->pos() && !session->file->seek(start))
+    if (start != reader.Pos() && !reader.Seek(start))
         return ListingFailed;
     const int wanted = std::min<int>(count, ListBatch);
     session->batchSize = 0;
     int written = 0;
     while (written < wanted) {
-        const qint64 at = session->file->pos();
-        Entry& entry = session->entries[written];
-        const auto outcome = PostOfficeDirectoryFile::ReadEntry(*session->file, entry);
+        const qint64 at = reader.Pos();
+        const auto outcome = reader.ReadEntry(session->entries[written]);
         if (outcome == PostOfficeDirectoryFile::Outcome::End)
             break;
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
@@ -88,7 +104,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     }
     session->batchSize = written;
     count = quint16(written);
-    position = quint64(session->file->pos());
+    position = quint64(reader.Pos());
     return 0;
 }
 
@@ -99,31 +115,34 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
         return ListingFailed;
     for (int i = 0; i < session->batchSize; ++i) {
         if (session->refs[i] == ref) {
-            entry = Resolved(*session, session->entries[i]);
+            CopyEntry(session->entries[i], entry);
+            Resolve(*session, entry);
             return 0;
         }
     }
     // A reference from an earlier batch: read its line again.
-    const qint64 resume = session->file->pos();
+    PostOfficeDirectoryReader& reader = *session->reader;
+    const qint64 resume = reader.Pos();
     Entry read;
-    const bool ok = ref >= quint64(session->entriesStart) && session->file->seek(qint64(ref))
-        && PostOfficeDirectoryFile::ReadEntry(*session->file, read) == PostOfficeDirectoryFile::Outcome::Ok;
-    session->file->seek(resume);
+    const bool ok = ref >= quint64(session->entriesStart) && reader.Seek(qint64(ref))
+        && reader.ReadEntry(read) == PostOfficeDirectoryFile::Outcome::Ok;
+    reader.Seek(resume);
     if (!ok)
         return ListingFailed;
-    entry = Resolved(*session, read);
+    CopyEntry(read, entry);
+    Resolve(*session, entry);
     return 0;
 }
 
-PostOfficeLibrary::Entry PostOfficeStore::Resolved(const Session& session, const Entry& entry) const
+void PostOfficeStore::Resolve(const Session& session, Entry& entry)
 {
     if (entry.type != 273 && entry.type != 274)
-        return entry;
+        return;
     QStringList fields = entry.address.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() < 3 || !(fields[2].startsWith(QLatin1String("./")) || fields[2].startsWith(QLatin1String("../"))))
-        return entry;
+        return;
     fields[2] = ResolveLocation(session.location, fields[2]);
-    return {entry.type, fields.join(QLatin1Char(' '))};
+    entry.address = fields.join(QLatin1Char(' '));
 }
 
 QString PostOfficeStore::ResolveLocation(const QString& location, const QString& named)

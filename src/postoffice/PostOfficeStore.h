@@ -1,5 +1,6 @@
 #pragma once
 
+#include "postoffice/PostOfficeDirectoryReader.h"
 #include "postoffice/PostOfficeLibrary.h"
 
 #include <QFile>
@@ -35,6 +36,7 @@ private:
     struct Session {
         QString location;
         std::unique_ptr<QFile> file;
+        std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
         bool directoryOpen = false;
         // The entries of the last listed batch, so reading one needs no seek.
@@ -43,7 +45,7 @@ private:
         int batchSize = 0;
     };
     Session* Find(quint32 handle);
-    Entry Resolved(const Session& session, const Entry& entry) const;
+    static void Resolve(const Session& session, Entry& entry);
 
     std::map<quint32, Session> m_sessions;
     quint32 m_nextHandle = 1;

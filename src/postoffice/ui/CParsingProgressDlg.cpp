@@ -44,7 +44,7 @@ CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
 void CParsingProgressDlg::Show()
 {
     show();
-    Repaint();
+    Repaint(this);
 }
 
 // Paints only on a change: past 95 the bar stands still while entries are
@@ -59,7 +59,7 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
     m_pStatus->resize(std::clamp(m_pStatus->sizeHint().width(), m_pStatus->width(),
                                  width() - m_pStatus->x() - m_pStatus->x()),
                       m_pStatus->height());
-    Repaint();
+    Repaint(m_pStatus);
 }
 
 void CParsingProgressDlg::SetProgress(int position)
@@ -68,7 +68,7 @@ void CParsingProgressDlg::SetProgress(int position)
     if (position == m_pBar->value())
         return;
     m_pBar->setValue(position);
-    Repaint();
+    Repaint(m_pBar);
 }
 
 void CParsingProgressDlg::Close()
@@ -81,11 +81,12 @@ int CParsingProgressDlg::Progress() const
     return m_pBar->value();
 }
 
-// The read holds the event loop: paint now, but take no user input.
-void CParsingProgressDlg::Repaint()
+// The read holds the event loop: paint what changed now, and what else waits
+// (a status line that shrank), but take no user input.
+void CParsingProgressDlg::Repaint(QWidget* changed)
 {
     if (!isVisible())
         return;
-    repaint();
+    changed->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -28,7 +28,7 @@ public:
     QString m_strStatus;
 
 private:
-    void Repaint();
+    void Repaint(QWidget* changed);
 
     QLabel* m_pStatus = nullptr;
     QProgressBar* m_pBar = nullptr;

@@ -1,0 +1,78 @@
+#include "postoffice/PostOfficeDirectoryReader.h"
+
+#include <QIODevice>
+
+#include <cstring>
+
+namespace {
+constexpr qsizetype ChunkSize = 64 * 1024;
+// A line is judged on its first MaxLineBytes bytes and the one after them.
+constexpr qsizetype Window = PostOfficeDirectoryFile::MaxLineBytes + 1;
+}
+
+PostOfficeDirectoryReader::PostOfficeDirectoryReader(QIODevice& file)
+    : m_file(file)
+    , m_buffer(ChunkSize, Qt::Uninitialized)
+    , m_bufferStart(file.pos())
+{
+}
+
+bool PostOfficeDirectoryReader::Seek(qint64 offset)
+{
+    if (offset >= m_bufferStart && offset <= m_bufferStart + m_end) {
+        m_pos = qsizetype(offset - m_bufferStart);
+        return true;
+    }
+    if (!m_file.seek(offset))
+        return false;
+    m_bufferStart = offset;
+    m_pos = m_end = 0;
+    m_atEnd = false;
+    return true;
+}
+
+// Moves what is left to the front and reads more behind it; false when nothing more came.
+bool PostOfficeDirectoryReader::Fill()
+{
+    if (m_atEnd)
+        return false;
+    char* data = m_buffer.data();
+    std::memmove(data, data + m_pos, size_t(m_end - m_pos));
+    m_bufferStart += m_pos;
+    m_end -= m_pos;
+    m_pos = 0;
+    const qint64 got = m_file.read(data + m_end, m_buffer.size() - m_end);
+    if (got <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += got;
+    return true;
+}
+
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntry(PostOfficeLibrary::Entry& entry)
+{
+    for (;;) {
+        while (m_end - m_pos < Window && Fill()) {
+        }
+        const qsizetype available = m_end - m_pos;
+        if (available == 0)
+            return PostOfficeDirectoryFile::Outcome::End;
+        const char* start = m_buffer.constData() + m_pos;
+        const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
+        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
+        qsizetype length = 0;
+        if (feed) {
+            length = feed - start;
+            m_pos += length + 1;
+        } else if (available > reach) {
+            return PostOfficeDirectoryFile::Outcome::Malformed; // too long
+        } else {
+            length = available; // the last line, without a line end
+            m_pos += length;
+        }
+        const QByteArrayView line = QByteArrayView(start, length).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            return PostOfficeDirectoryFile::ParseEntry(line, entry);
+    }
+}

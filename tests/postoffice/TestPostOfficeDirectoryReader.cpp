@@ -1,0 +1,122 @@
+#include "TestClassRegistry.h"
+#include "postoffice/PostOfficeDirectoryFile.h"
+#include "postoffice/PostOfficeDirectoryReader.h"
+
+#include <QBuffer>
+#include <QTest>
+
+namespace {
+
+struct Read {
+    QList<PostOfficeLibrary::Entry> entries;
+    PostOfficeDirectoryFile::Outcome last = PostOfficeDirectoryFile::Outcome::End;
+};
+
+// Every entry up to the end or the first bad line, by the device's own line reads.
+Read ByDevice(QByteArray bytes)
+{
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    Read read;
+    PostOfficeLibrary::Entry entry;
+    while ((read.last = PostOfficeDirectoryFile::ReadEntry(device, entry)) == PostOfficeDirectoryFile::Outcome::Ok)
+        read.entries << entry;
+    return read;
+}
+
+Read ByReader(QByteArray bytes)
+{
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    PostOfficeDirectoryReader reader(device);
+    Read read;
+    PostOfficeLibrary::Entry entry;
+    while ((read.last = reader.ReadEntry(entry)) == PostOfficeDirectoryFile::Outcome::Ok)
+        read.entries << entry;
+    return read;
+}
+
+// A line of exactly length bytes before its line end: a type code, a tab and letters.
+QByteArray LineOf(qsizetype length)
+{
+    return "45\t" + QByteArray(length - 3, 'a');
+}
+
+}
+
+class TestPostOfficeDirectoryReader : public QObject {
+    Q_OBJECT
+private slots:
+    void sameAsTheDeviceReads_data();
+    void sameAsTheDeviceReads();
+    void seeksBackAndOn();
+};
+
+void TestPostOfficeDirectoryReader::sameAsTheDeviceReads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const qsizetype longest = PostOfficeDirectoryFile::MaxLineBytes;
+    // Leading blanks keep a line this long within the address's limit.
+    const auto padded = [](qsizetype length) { return QByteArray(length - 1026, ' ') + LineOf(1026); };
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("comments, blank lines, CRLF") << QByteArray("# a\n\n  \r\n45\tAnn\r\n  # b\n259 Bob\n");
+    QTest::newRow("no line end at the end") << QByteArray("45\tAnn\n45\tBob");
+    QTest::newRow("longest line") << QByteArray(padded(longest - 1) + "\n45\tAnn\n");
+    QTest::newRow("one byte longer") << QByteArray(padded(longest) + "\n45\tAnn\n");
+    QTest::newRow("longest last line without a line end") << padded(longest);
+    QTest::newRow("one byte longer without a line end") << padded(longest + 1);
+    QTest::newRow("address too long") << QByteArray(LineOf(1027) + "\n");
+    QTest::newRow("UTF-8 and a bad byte") << QByteArray("45\tJos\xc3\xa9\n45\tJos\xe9\n");
+    QTest::newRow("control character") << QByteArray("45\tAnn\n45\tA\x7fn\n");
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += QByteArray::number(i % 3 == 0 ? 273 : 45) + '\t' + "Entry " + QByteArray::number(i) + " at HQ\n";
+    QTest::newRow("across many buffer fills") << many;
+    QTest::newRow("a long line across a fill") << QByteArray(many + padded(longest) + "\n");
+}
+
+void TestPostOfficeDirectoryReader::sameAsTheDeviceReads()
+{
+    QFETCH(QByteArray, bytes);
+    const Read expected = ByDevice(bytes);
+    const Read read = ByReader(bytes);
+    QCOMPARE(read.last, expected.last);
+    QCOMPARE(read.entries.size(), expected.entries.size());
+    for (qsizetype i = 0; i < read.entries.size(); ++i) {
+        QCOMPARE(read.entries[i].type, expected.entries[i].type);
+        QCOMPARE(read.entries[i].address, expected.entries[i].address);
+    }
+}
+
+void TestPostOfficeDirectoryReader::seeksBackAndOn()
+{
+    QByteArray bytes = "Version: 1\n";
+    QList<qint64> starts;
+    for (int i = 0; i < 10000; ++i) {
+        starts << bytes.size();
+        bytes += "45\tUser" + QByteArray::number(i) + '\n';
+    }
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    device.readLine();
+    PostOfficeDirectoryReader reader(device);
+    QCOMPARE(reader.Pos(), starts[0]);
+
+    PostOfficeLibrary::Entry entry;
+    for (int i = 0; i < 9000; ++i)
+        QCOMPARE(reader.ReadEntry(entry), PostOfficeDirectoryFile::Outcome::Ok);
+    QCOMPARE(reader.Pos(), starts[9000]);
+    // Back into what the buffer still holds, back beyond it, and on past it.
+    for (int i : {8990, 3, 9999, 0}) {
+        QVERIFY(reader.Seek(starts[i]));
+        QCOMPARE(reader.ReadEntry(entry), PostOfficeDirectoryFile::Outcome::Ok);
+        QCOMPARE(entry.address, QStringLiteral("User%1").arg(i));
+        QCOMPARE(reader.Pos(), i + 1 < starts.size() ? starts[i + 1] : qint64(bytes.size()));
+    }
+    QVERIFY(reader.Seek(qint64(bytes.size())));
+    QCOMPARE(reader.ReadEntry(entry), PostOfficeDirectoryFile::Outcome::End);
+}
+
+SIZER_TEST_CLASS(TestPostOfficeDirectoryReader)
+#include "TestPostOfficeDirectoryReader.moc"

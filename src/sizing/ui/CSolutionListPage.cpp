@@ -8,6 +8,7 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/SolutionComputation.h"
+#include "sizing/SolutionLine.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -54,12 +55,7 @@ void CSolutionListPage::FillSolutionList(int bChanged)
         CSolutionArray& solutions = g_pSizingInputs->m_solutions;
         const int count = solutions.m_nCount;
         for (int i = 0; i < count; ++i) {
-            const CSolution& s = solutions.ElementAt(i);
-            // One pass, so that a "%" in a model name stays as it is.
-            auto* line = new QListWidgetItem(QStringLiteral("%1x%2 %3X%4").arg(QString::number(s.m_nNumServers),
-                                                                              s.m_strModel,
-                                                                              QString::number(s.m_nNumCPUs),
-                                                                              s.m_strProcessor));
+            auto* line = new QListWidgetItem(SolutionLine(solutions.ElementAt(i)));
             line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
             line->setCheckState(Qt::Unchecked);
             m_solutionList->addItem(line);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -119,7 +120,8 @@ private:
 
     void Fault(int line, const QString& key, const QString& message)
     {
-        m_faults.emplace(std::make_pair(line, m_order++),
+        // Faults of the whole file come after those of its lines.
+        m_faults.emplace(std::make_pair(line > 0 ? line : INT_MAX, m_order++),
                          line > 0 ? QStringLiteral("%1:%2: %3: %4").arg(m_path).arg(line).arg(key, message)
                                   : QStringLiteral("%1: %2: %3").arg(m_path, key, message));
     }

@@ -242,7 +242,8 @@ bool Reader::Read(QStringList& errors)
     const CPrivateProfile profile(m_path);
     const std::optional<QList<CPrivateProfile::Entry>> entries = profile.Entries();
     if (!entries) {
-        errors << QStringLiteral("%1: cannot be read").arg(m_path);
+        errors << (QFileInfo::exists(m_path) ? QStringLiteral("%1: cannot be read").arg(m_path)
+                                             : QStringLiteral("%1: no such file").arg(m_path));
         return false;
     }
 

@@ -1,0 +1,237 @@
+#include "LoopbackHttpServer.h"
+#include "TestClassRegistry.h"
+#include "TestHome.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString ConnectionWarning = QStringLiteral(
+    "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
+    "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
+const QString NoConfigurationMessage =
+    QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!");
+
+const QStringList ShippedExampleLines{
+    QStringLiteral("1. 1xOrvane Pro 1800 2XPentium III 500MHz"),
+    QStringLiteral("2. 1xOrvane Pro 1850R 2XPentium III 500MHz"),
+    QStringLiteral("3. 1xOrvane Server 3000 2XPentium II Xeon 400MHz"),
+    QStringLiteral("4. 1xOrvane Server 3000 2XPentium III Xeon 500MHz"),
+    QStringLiteral("5. 1xOrvane Server 3200 2XPentium III Xeon 500MHz"),
+    QStringLiteral("6. 1xOrvane Server 3200 2XPentium III Xeon 550MHz"),
+    QStringLiteral("7. 1xOrvane Server 3200 3XPentium II Xeon 450MHz"),
+    QStringLiteral("8. 1xOrvane Server 3400 4XPentium III Xeon 500MHz"),
+    QStringLiteral("9. 1xOrvane Server 3400R 2XPentium III Xeon 550MHz"),
+    QStringLiteral("10. 1xOrvane Server 3400 4XPentium III Xeon 550MHz"),
+};
+
+QString ShippedExample()
+{
+    return TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini");
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(content);
+}
+
+struct Run {
+    int exitCode = -1;
+    QStringList out; // lines of standard output
+    QString err;
+};
+
+}
+
+class TestBatchRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void sizesTheShippedExampleWithoutADisplay();
+    void eachSolutionIsCheckedWithTheConfigurator();
+    void anUnreachableConfiguratorLeavesTheSolutionsUnchecked();
+    void noSolutionEndsWithCodeOne();
+    void badAnswersEndBeforeAnythingIsComputed();
+    void commandLine_data();
+    void commandLine();
+    void missingDataFilesEndWithCodeFour();
+
+private:
+    // The real program, with no display of any kind, in the test home; the
+    // event loop runs meanwhile, so a loopback server can answer it.
+    Run Sizer(const QStringList& arguments)
+    {
+        QProcess program;
+        program.setWorkingDirectory(m_home->WorkDir());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TESSALINE_SIZER_ANSWERS"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
+        Run run;
+        if (!program.waitForStarted(10000))
+            return run;
+        QDeadlineTimer deadline(60000);
+        while (program.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(5);
+        if (program.state() != QProcess::NotRunning || program.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = program.exitCode();
+        run.out = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        run.err = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+
+    // A profile whose configurator is the loopback server.
+    void PointProfileAt(const LoopbackHttpServer& server)
+    {
+        QDir().mkpath(m_home->ConfigDir() + QStringLiteral("/tessaline-sizer"));
+        WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Test Vendor\n[Configurator]\nConfigurator URL="
+                                             + (server.BaseUrl() + QStringLiteral("/configure?")).toUtf8() + "\n");
+    }
+
+    std::unique_ptr<TestHome> m_home;
+};
+
+void TestBatchRun::sizesTheShippedExampleWithoutADisplay()
+{
+    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QCOMPARE(run.err, QString());
+}
+
+void TestBatchRun::eachSolutionIsCheckedWithTheConfigurator()
+{
+    LoopbackHttpServer server;
+    server.SetRule([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Answer answer;
+        answer.body = request.target.contains("System=S3000R&") ? "<p>AnyErrors = true</p> errors" : "<p>fine</p>";
+        return answer;
+    });
+    PointProfileAt(server);
+    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    // The rejected Server 3000 (3.) is dropped and the list closes up with the next rows.
+    QCOMPARE(run.out.size(), 10);
+    QCOMPARE(run.out.at(1), ShippedExampleLines.at(1));
+    QCOMPARE(run.out.at(2), ShippedExampleLines.at(3).mid(3).prepend(QStringLiteral("3. ")));
+    QVERIFY(!run.out.join('\n').contains(QStringLiteral("Server 3000 2XPentium II Xeon 400MHz")));
+    QCOMPARE(run.out.at(9), QStringLiteral("10. 1xOrvane Server 5000 4XPentium II Xeon 450MHz"));
+    QVERIFY(server.Requests().size() >= 11);
+}
+
+void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer failure;
+    failure.status = 503;
+    server.SetAnswer(failure);
+    PointProfileAt(server);
+    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample()});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QVERIFY2(run.err.startsWith(ConnectionWarning + QLatin1Char('\n')), qPrintable(run.err));
+    QCOMPARE(run.err.count(QStringLiteral("Click Cancel to exit")), 1);
+}
+
+void TestBatchRun::noSolutionEndsWithCodeOne()
+{
+    // Performance data of the working directory, where no row offers 7X24.
+    m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")});
+    WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), "900,Model A,CPU A,2,1,2,TA|RA\n");
+    const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
+                       "Total Storage (MB) = 100\nTotal Users = 100\n[Availability]\nAvailability = 7X24\n");
+    const Run run = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err, NoConfigurationMessage + QLatin1Char('\n'));
+
+    WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
+                       "Total Storage (MB) = 100\nTotal Users = 100\n[Availability]\nAvailability = Business Critical\n");
+    const Run found = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    QCOMPARE(found.exitCode, 0);
+    QCOMPARE(found.out, QStringList{QStringLiteral("1. 1xModel A 2XCPU A")});
+}
+
+void TestBatchRun::badAnswersEndBeforeAnythingIsComputed()
+{
+    LoopbackHttpServer server;
+    PointProfileAt(server);
+    const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
+                       "Total Storage (MB) = 100\nTotal Users = 100\n[Server Preference]\nRAID = RAID 5\n"
+                       "Tape Quantity = 9\n");
+    const Run run = Sizer({QStringLiteral("--answers"), answers});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err, answers + QStringLiteral(":8: RAID: unknown key in [Server Preference]; the keys there are "
+                                               "Form Factor, Tape Technology, Tape Quantity, RAID Level\n")
+                 + answers + QStringLiteral(":9: Tape Quantity: Please enter an integer between 0 and 7.\n"));
+    QTest::qWait(100);
+    QCOMPARE(server.Requests().size(), 0);
+}
+
+void TestBatchRun::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString tryHelp = QStringLiteral("\nTry 'tessaline-sizer --help' for more information.\n");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("tessaline-sizer 1.0")
+                             << QString();
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QStringLiteral("--answers <file>") << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--fast")}
+                                    << 2 << QString() << QStringLiteral("tessaline-sizer: Unknown option 'fast'.") + tryHelp;
+    QTest::newRow("no file") << QStringList{QStringLiteral("--answers")} << 2 << QString()
+                             << QStringLiteral("tessaline-sizer: Missing value after '--answers'.") + tryHelp;
+    QTest::newRow("no answers") << QStringList{QStringLiteral("--no-check")} << 2 << QString()
+                                << QStringLiteral("tessaline-sizer: --no-check needs --answers FILE") + tryHelp;
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("extra")}
+                                    << 2 << QString() << QStringLiteral("tessaline-sizer: unexpected argument 'extra'") + tryHelp;
+    QTest::newRow("absent answers file") << QStringList{QStringLiteral("--answers=none.ini")} << 2 << QString()
+                                         << QStringLiteral("none.ini: no such file\n");
+}
+
+void TestBatchRun::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run run = Sizer(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (out.isEmpty())
+        QCOMPARE(run.out, QStringList());
+    else
+        QVERIFY2(run.out.join('\n').contains(out), qPrintable(run.out.join('\n')));
+    QCOMPARE(run.err, err);
+}
+
+void TestBatchRun::missingDataFilesEndWithCodeFour()
+{
+    // The working directory holds some of the data files, so it is the data directory.
+    m_home->CopyShippedData({QStringLiteral("PerfData.txt"), QStringLiteral("ReportTemp.htm")});
+    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.out, QStringList());
+    QVERIFY2(run.err.startsWith(QStringLiteral("tessaline-sizer: qv_logo.gif is missing from %1/").arg(m_home->WorkDir())),
+             qPrintable(run.err));
+}
+
+SIZER_TEST_CLASS(TestBatchRun)
+#include "TestBatchRun.moc"

@@ -1,0 +1,154 @@
+#include "LoopbackHttpServer.h"
+#include "ScriptedMessageBoxes.h"
+#include "TestClassRegistry.h"
+#include "TestHome.h"
+#include "WizardFixture.h"
+#include "batch/CAnswers.h"
+#include "batch/CAnswersFile.h"
+#include "batch/CBatchShell.h"
+#include "interview/ui/CAvailabilityPage.h"
+#include "interview/ui/CDominoInstallPage.h"
+#include "interview/ui/CServerPreferencePage.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "session/CSizerApp.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+#include "sizing/SolutionLine.h"
+#include "sizing/ui/CSolutionListPage.h"
+#include "wizard/WizardPages.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What a sizing leaves in the session records, field by field, and its solutions.
+struct Outcome {
+    QStringList records;
+    QList<CSolution> solutions;
+    QStringList lines;
+};
+
+Outcome SessionOutcome()
+{
+    const CSizingInputs& i = *g_pSizingInputs;
+    Outcome o;
+    o.records = QStringList{
+        QStringLiteral("auto detect %1").arg(g_bAutoDetect),
+        QStringLiteral("totals %1 %2 %3").arg(g_pTotals->m_nUsers).arg(g_pTotals->m_fStorageMB).arg(g_pTotals->m_nPostOffices),
+        QStringLiteral("users %1 mailbox %2 additional %3").arg(i.m_nDominoUsers).arg(i.m_nStoragePerUser).arg(i.m_nAdditionalStorage),
+        QStringLiteral("total storage %1 memory %2").arg(i.m_dTotalStorage, 0, 'g', 17).arg(i.m_nMemoryMB),
+        QStringLiteral("availability %1 raid %2 form %3").arg(i.m_nAvailability).arg(i.m_nRaidLevel).arg(i.m_strFormFactor),
+        QStringLiteral("drive %1 tape %2 x%3").arg(i.m_strDriveSize, i.m_strTapeTechnology).arg(i.m_nNumTape),
+        QStringLiteral("controller %1 placement %2").arg(i.m_strDiskController).arg(i.m_nDiskPlacement),
+        QStringLiteral("changed %1 check %2").arg(i.m_bChanged).arg(g_bConfiguratorCheck),
+    };
+    CSolutionArray& solutions = g_pSizingInputs->m_solutions;
+    for (int n = 0; n < solutions.m_nCount; ++n) {
+        o.solutions << solutions.ElementAt(n);
+        o.lines << SolutionLine(solutions.ElementAt(n));
+    }
+    return o;
+}
+
+void PointProfileAt(const LoopbackHttpServer& server)
+{
+    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                              server.BaseUrl() + QStringLiteral("/configure?"));
+}
+
+}
+
+class TestWizardAgreement : public QObject {
+    Q_OBJECT
+private slots:
+    void batchRunSizesAsTheWizardDoes();
+
+private:
+    Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
+};
+
+Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHttpServer& server)
+{
+    CAnswers answers;
+    QStringList errors;
+    if (!CAnswersFile::Read(answersPath, answers, errors))
+        qFatal("%s", qPrintable(errors.join('\n')));
+    TestHome home;
+    home.CopyShippedData();
+    theApp.WriteProfileString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane"));
+    PointProfileAt(server);
+    CBatchShell shell(answers, true);
+    theApp.SetShell(&shell);
+    theApp.InitInstance();
+    const Outcome outcome = SessionOutcome();
+    if (shell.ExitCode() != 0)
+        qFatal("the batch run ended with %d", shell.ExitCode());
+    theApp.ExitInstance();
+    theApp.SetShell(nullptr);
+    return outcome;
+}
+
+void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+
+    // The wizard, driven by hand with the answers of the shipped example.
+    Outcome wizardOutcome;
+    QTemporaryDir saved;
+    const QString savedAnswers = saved.filePath(QStringLiteral("wizard-session.answers.ini"));
+    {
+        WizardFixture wizard;
+        wizard.Start();
+        PointProfileAt(server);
+        wizard.OfflineToDomino(3, 2048, 150);
+        QCOMPARE(wizard.Current(), int(WizardPage::Domino));
+        auto* domino = wizard.Page<CDominoInstallPage>(WizardPage::Domino);
+        TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::UsersId), QStringLiteral("400"));
+        TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::AdditionalId), QStringLiteral("5"));
+        QVERIFY(wizard.Next());
+        QTest::mouseClick(wizard.Page<CAvailabilityPage>(WizardPage::Availability)
+                              ->ControlAs<QRadioButton>(CAvailabilityPage::BusinessCriticalId),
+                          Qt::LeftButton);
+        QVERIFY(wizard.Next());
+        auto* preference = wizard.Page<CServerPreferencePage>(WizardPage::ServerPreference);
+        QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Rack22Id), Qt::LeftButton);
+        TypeOver(preference->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId), QStringLiteral("1"));
+        QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Raid5Id), Qt::LeftButton);
+        QVERIFY(wizard.Next());
+        QVERIFY(wizard.Next());
+        QCOMPARE(wizard.Current(), int(WizardPage::SolutionList));
+
+        wizardOutcome = SessionOutcome();
+        QStringList shown;
+        auto* list = wizard.Page<CSolutionListPage>(WizardPage::SolutionList)->m_solutionList;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        QCOMPARE(shown, wizardOutcome.lines);
+        QCOMPARE(shown.size(), 10);
+
+        // The session's answers as "Save Report" keeps them.
+        QVERIFY(CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
+    }
+
+    const Outcome fromExample = Batch(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), server);
+    QCOMPARE(fromExample.records, wizardOutcome.records);
+    QCOMPARE(fromExample.solutions, wizardOutcome.solutions);
+    QCOMPARE(fromExample.lines, wizardOutcome.lines);
+
+    const Outcome fromSession = Batch(savedAnswers, server);
+    QCOMPARE(fromSession.records, wizardOutcome.records);
+    QCOMPARE(fromSession.solutions, wizardOutcome.solutions);
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+SIZER_TEST_CLASS(TestWizardAgreement)
+#include "TestWizardAgreement.moc"

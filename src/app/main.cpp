@@ -1,6 +1,5 @@
 #include "session/CSizerApp.h"
 #include "app/WizardShell.h"
-#include "batch/BatchCommand.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/QtMessageBoxService.h"
@@ -12,16 +11,10 @@
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
-    // The command line works without any display: no GUI application, no widget.
-    if (BatchCommand::Wanted(argc, argv)) {
-        QCoreApplication application(argc, argv);
-        return BatchCommand::Run();
-    }
-
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaline Migration Sizer"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
 
     // Unattended runs (scripts, end-to-end tests) answer message boxes from a list.

@@ -3,10 +3,11 @@
 // in one run.
 #include "session/CSizerApp.h"
 #include "configurator/ConfiguratorChecker.h"
-#include "platform/ProgressService.h"
+#include "settings/SizerProfile.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NullProgress.h"
 
 #include "RatioReporter.h"
 
@@ -27,13 +28,6 @@ constexpr int AnswerDelayMs = 200;
 
 QString g_dataDir;
 
-class NoProgress : public ProgressService {
-public:
-    void Start() override {}
-    void SetProgress(int) override {}
-    void Finish() override {}
-};
-
 void WriteRows(const QString& path)
 {
     QFile file(path);
@@ -49,7 +43,7 @@ void BM_ConfiguratorChecks(benchmark::State& state)
     for (auto _ : state) {
         CSizingInputs inputs(500, 0.0);
         int check = 1;
-        NoProgress progress;
+        NullProgress progress;
         ComputeSolutions(inputs, g_dataDir, 1000, check, ConfiguratorChecker(), progress, {}, maxChecksInFlight);
         if (inputs.m_solutions.m_nCount != Candidates || check != 1)
             state.SkipWithError("the configurator did not accept every candidate");
@@ -79,7 +73,7 @@ int main(int argc, char** argv)
     answer.delayMs = AnswerDelayMs;
     answer.body = "<p>Configuration complete</p>";
     server.SetAnswer(answer);
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               server.BaseUrl() + QStringLiteral("/configure?"));
 
     benchmark::Initialize(&argc, argv);

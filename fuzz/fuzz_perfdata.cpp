@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes through the performance data reading: the start-up
 // scan, the computation's row split and its selection rules, and a whole
 // computation with the configurator checks off, all over the real line reader.
-#include "platform/ProgressService.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/CFieldTokenizer.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
 #include "sizing/SolutionComputation.h"
+#include "support/NullProgress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,13 +17,6 @@
 #include <cstring>
 
 namespace {
-
-class NoProgress : public ProgressService {
-public:
-    void Start() override {}
-    void SetProgress(int) override {}
-    void Finish() override {}
-};
 
 // Sizing answers taken from the input's first bytes, so that every rule gets its turn.
 void SetAnswers(CSizingInputs& inputs, const uint8_t* data, size_t size)
@@ -79,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The whole computation, checks off: it must end with at most ten solutions.
     int configuratorCheck = 0;
-    NoProgress progress;
+    NullProgress progress;
     ComputeSolutions(inputs, dataDir, maxServerUsers, configuratorCheck, ConfiguratorChecker(), progress);
     if (inputs.m_solutions.m_nCount > MaxSolutions)
         __builtin_trap();

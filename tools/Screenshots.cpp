@@ -10,6 +10,7 @@
 #include "interview/ui/COfflineInterviewPage.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "settings/ui/CVendorInfoDlg.h"
+#include "wizard/WizardPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,9 +41,9 @@ public:
         Next();
         Save(frame, QStringLiteral("2-auto-detect"));
         frame->OnBack();
-        frame->Page(1)->ControlAs<QRadioButton>(CInterviewMethodPage::OfflineId)->click();
+        frame->Page(WizardPage::Method)->ControlAs<QRadioButton>(CInterviewMethodPage::OfflineId)->click();
         Next();
-        auto* offline = frame->Page(3);
+        auto* offline = frame->Page(WizardPage::Offline);
         offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId)->setText(QStringLiteral("3"));
         offline->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId)->setText(QStringLiteral("2048"));
         offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId)->setText(QStringLiteral("150"));

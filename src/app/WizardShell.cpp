@@ -14,6 +14,30 @@
 #include <QApplication>
 #include <QPalette>
 
+namespace {
+
+// The page class of each index of the page table.
+std::unique_ptr<CWizardPage> MakePage(WizardPage::Index index)
+{
+    switch (index) {
+    case WizardPage::Welcome: return std::make_unique<CWelcomePage>();
+    case WizardPage::Method: return std::make_unique<CInterviewMethodPage>();
+    case WizardPage::AutoDetect: return std::make_unique<CAutoDetectPage>();
+    case WizardPage::Offline: return std::make_unique<COfflineInterviewPage>();
+    case WizardPage::Domino: return std::make_unique<CDominoInstallPage>();
+    case WizardPage::Availability: return std::make_unique<CAvailabilityPage>();
+    case WizardPage::ServerPreference: return std::make_unique<CServerPreferencePage>();
+    case WizardPage::DiskStorage: return std::make_unique<CDiskStoragePage>();
+    case WizardPage::SolutionList: return std::make_unique<CSolutionListPage>();
+    case WizardPage::Count: break;
+    }
+    return nullptr;
+}
+
+}
+
+WizardShell::WizardShell() = default;
+
 WizardShell::~WizardShell()
 {
     DestroyWizard();
@@ -35,14 +59,12 @@ void WizardShell::SetDialogColours()
 void WizardShell::CreateWizard()
 {
     DestroyWizard();
-    m_pFrame = new CWizardDlg;
-    auto* autoDetect = new CAutoDetectPage;
-    g_pAutoDetectPage = autoDetect;
-    m_pages = {new CWelcomePage,          new CInterviewMethodPage, autoDetect,
-               new COfflineInterviewPage, new CDominoInstallPage,   new CAvailabilityPage,
-               new CServerPreferencePage, new CDiskStoragePage,     new CSolutionListPage};
-    for (CWizardPage* page : m_pages)
-        m_pFrame->AddPage(page->Template().caption, page, unsigned(page->DialogId()));
+    m_pFrame = std::make_unique<CWizardDlg>();
+    for (int i = 0; i < WizardPage::Count; ++i)
+        m_pages[size_t(i)] = MakePage(WizardPage::Index(i));
+    g_pAutoDetectPage = qobject_cast<CAutoDetectPage*>(m_pages[WizardPage::AutoDetect].get());
+    for (const std::unique_ptr<CWizardPage>& page : m_pages)
+        m_pFrame->AddPage(page->Template().caption, page.get(), unsigned(page->DialogId()));
 }
 
 void WizardShell::RunWizard()
@@ -59,12 +81,10 @@ void WizardShell::DestroyWizard()
     if (!m_pFrame)
         return;
     m_pFrame->DestroyPages();
-    for (CWizardPage* page : m_pages)
-        delete page;
-    m_pages.clear();
     g_pAutoDetectPage = nullptr;
-    delete m_pFrame;
-    m_pFrame = nullptr;
+    for (std::unique_ptr<CWizardPage>& page : m_pages)
+        page.reset();
+    m_pFrame.reset();
 }
 
 int WizardShell::CurrentPageIndex() const

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "session/AppShell.h"
+#include "wizard/WizardPages.h"
 
-#include <vector>
+#include <array>
+#include <memory>
 
 class CWizardDlg;
 class CWizardPage;
 
-// The user interface side of start-up: the wizard frame and its nine pages.
+// The user interface side of start-up: the wizard frame and its nine pages,
+// which it owns (the frame only shows them).
 class WizardShell : public AppShell {
 public:
+    WizardShell();
     ~WizardShell() override;
 
     void SetDialogColours() override;
@@ -20,9 +24,9 @@ public:
     // The pieces of RunWizard, for runs that drive the frame without blocking.
     void CreateWizard();
     void DestroyWizard();
-    CWizardDlg* Frame() const { return m_pFrame; }
+    CWizardDlg* Frame() const { return m_pFrame.get(); }
 
 private:
-    CWizardDlg* m_pFrame = nullptr;
-    std::vector<CWizardPage*> m_pages;
+    std::unique_ptr<CWizardDlg> m_pFrame;
+    std::array<std::unique_ptr<CWizardPage>, WizardPage::Count> m_pages;
 };

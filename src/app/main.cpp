@@ -12,8 +12,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaline Migration Sizer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
 

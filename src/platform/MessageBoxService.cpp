@@ -9,6 +9,11 @@ void SetMessageBoxService(MessageBoxService* service)
     g_messageBoxService = service;
 }
 
+MessageBoxService* GetMessageBoxService()
+{
+    return g_messageBoxService;
+}
+
 MessageResult MessageBox(const QString& text, MessageButtons buttons)
 {
     if (!g_messageBoxService)

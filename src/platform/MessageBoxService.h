@@ -14,6 +14,7 @@ public:
 };
 
 void SetMessageBoxService(MessageBoxService* service);
+MessageBoxService* GetMessageBoxService();
 
 // Shows text through the installed service; without one the answer is Ok.
 MessageResult MessageBox(const QString& text, MessageButtons buttons = MessageButtons::Ok);

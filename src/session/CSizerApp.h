@@ -10,6 +10,7 @@ class AppShell;
 class CSizerApp {
 public:
     void SetShell(AppShell* shell) { m_pShell = shell; }
+    AppShell* Shell() const { return m_pShell; }
 
     // Runs the whole program; always false, so that shutdown follows.
     bool InitInstance();

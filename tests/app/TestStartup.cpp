@@ -1,11 +1,13 @@
 #include "EndedProcess.h"
+#include "MessageTexts.h"
+#include "RecordingHelp.h"
+#include "ScopedService.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 #include "session/AppShell.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "session/CSizerApp.h"
-#include "platform/HelpService.h"
 #include "settings/CVendorInfo.h"
 #include "sizing/CSizingInputs.h"
 #include "postoffice/PostOfficeGlobals.h"
@@ -13,10 +15,10 @@
 #include "session/Session.h"
 #include "settings/SettingsGlobals.h"
 #include "sizing/SizingGlobals.h"
+#include "wizard/WizardPages.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -24,9 +26,6 @@
 #include <memory>
 
 namespace {
-
-const QString MissingFilesMessage = QStringLiteral(
-    "The program is unable to locate the necessary files to run the program \t\t\tPlease reinstall the program");
 
 class RecordingShell : public AppShell {
 public:
@@ -37,31 +36,6 @@ public:
     QStringList calls;
     int pageIndex = -1;
 };
-
-class RecordingHelp : public HelpService {
-public:
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(quint32 context, quint32 command) override
-    {
-        calls << QStringLiteral("topic %1 %2").arg(context, 0, 16).arg(command);
-    }
-    QStringList calls;
-};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(content);
-}
 
 // The session's vendor record and the configurator address hold the build's defaults.
 void VerifyDefaultVendorRecord()
@@ -101,7 +75,8 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     RecordingShell m_shell;
-    RecordingHelp m_help;
+    std::unique_ptr<ScopedShell> m_installedShell;
+    std::unique_ptr<RecordingHelp> m_help;
 };
 
 void TestStartup::init()
@@ -109,19 +84,17 @@ void TestStartup::init()
     m_home = std::make_unique<TestHome>();
     m_boxes = std::make_unique<ScriptedMessageBoxes>();
     m_shell = RecordingShell();
-    m_help = RecordingHelp();
-    theApp.SetShell(&m_shell);
-    SetHelpService(&m_help);
+    m_installedShell = std::make_unique<ScopedShell>(&m_shell);
+    m_help = std::make_unique<RecordingHelp>();
 }
 
 void TestStartup::cleanup()
 {
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    SetHelpService(nullptr);
-    theApp.SetShell(nullptr);
+    m_help.reset();
+    m_installedShell.reset();
     ResetSession();
-    m_boxes.reset();
     m_home.reset();
+    END_MESSAGE_BOXES(m_boxes);
 }
 
 void TestStartup::firstRunSeedsTheProfile()
@@ -129,7 +102,7 @@ void TestStartup::firstRunSeedsTheProfile()
     m_home->CopyShippedData();
     QVERIFY(!theApp.InitInstance());
 
-    const QByteArray profile = ReadAll(m_home->ProfilePath());
+    const QByteArray profile = TestHome::ReadFile(m_home->ProfilePath());
     const QByteArray expectedVendor = "[Vendor]\n"
                                       "Vendor Name=Orvane\n"
                                       "Vendor eMail=sales@orvane.example\n"
@@ -146,12 +119,12 @@ void TestStartup::firstRunSeedsTheProfile()
 void TestStartup::laterRunWritesNothing()
 {
     m_home->CopyShippedData();
-    WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Local Reseller\n");
-    const QByteArray before = ReadAll(m_home->ProfilePath());
+    TestHome::WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Local Reseller\n");
+    const QByteArray before = TestHome::ReadFile(m_home->ProfilePath());
 
     theApp.InitInstance();
 
-    QCOMPARE(ReadAll(m_home->ProfilePath()), before);
+    QCOMPARE(TestHome::ReadFile(m_home->ProfilePath()), before);
     QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Local Reseller"));
     QCOMPARE(g_pVendorInfo->m_strVendorEMail, QString());
     QCOMPARE(theApp.GetConfiguratorUrl(), QString());
@@ -160,7 +133,7 @@ void TestStartup::laterRunWritesNothing()
 void TestStartup::emptyVendorNameReseedsEverything()
 {
     m_home->CopyShippedData();
-    WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=\nVendor eMail=old@example.org\n"
+    TestHome::WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=\nVendor eMail=old@example.org\n"
                                      "Vendor Telephone Nummber=1\nVendor URL=old.example.org\nVendor Fax Number=2\n"
                                      "[Configurator]\nConfigurator URL=http://old.example.org/?\n");
     theApp.InitInstance();
@@ -175,9 +148,9 @@ void TestStartup::configuratorUrlIsReadOnEveryCall()
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://configurator.orvane.example/cgi-bin/configure?"));
 
     // Edited by hand while the program runs.
-    QByteArray profile = ReadAll(m_home->ProfilePath());
+    QByteArray profile = TestHome::ReadFile(m_home->ProfilePath());
     profile.replace("http://configurator.orvane.example/cgi-bin/configure?", "http://cfg.example.org/new?");
-    WriteFile(m_home->ProfilePath(), profile);
+    TestHome::WriteFile(m_home->ProfilePath(), profile);
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://cfg.example.org/new?"));
 }
 
@@ -195,7 +168,7 @@ void TestStartup::missingDataFileEndsBeforeAnyWindow()
     QStringList present{QStringLiteral("qv_logo.gif"), QStringLiteral("PerfData.txt"), QStringLiteral("ReportTemp.htm")};
     present.removeOne(missing);
     m_home->CopyShippedData(present);
-    m_boxes->Expect(MissingFilesMessage);
+    m_boxes->Expect(MessageTexts::MissingFiles);
 
     QCOMPARE(ExitCodeOf([] { theApp.InitInstance(); }), 0);
     QCOMPARE(m_shell.calls, QStringList{QStringLiteral("colours")});
@@ -219,7 +192,7 @@ void TestStartup::missingDataFileEndsTheRealProgram()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(errors.contains(QStringLiteral("message: ") + MissingFilesMessage + QLatin1Char('\n')), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("message: ") + MessageTexts::MissingFiles + QLatin1Char('\n')), qPrintable(errors));
     QCOMPARE(errors.count(QStringLiteral("message: ")), 1);
 }
 
@@ -227,7 +200,7 @@ void TestStartup::scanFeedsTheSessionRecords()
 {
     m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")});
     // The look-up ignores letter case, as on the system the files come from.
-    WriteFile(m_home->WorkDir() + QStringLiteral("/perfdata.txt"), "150,A\n900,B\n600,C\n");
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/perfdata.txt"), "150,A\n900,B\n600,C\n");
 
     QVERIFY(!theApp.InitInstance());
     QCOMPARE(m_shell.calls, (QStringList{QStringLiteral("colours"), QStringLiteral("wizard")}));
@@ -246,7 +219,7 @@ void TestStartup::unreadablePerformanceDataStillRunsTheWizard()
     m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")});
     // Present but not a readable file (a directory of that name is unreadable even for root).
     QVERIFY(QDir().mkpath(m_home->WorkDir() + QStringLiteral("/PerfData.txt")));
-    m_boxes->Expect(QStringLiteral("Unable to open data file"));
+    m_boxes->Expect(MessageTexts::UnableToOpenDataFile);
 
     QVERIFY(!theApp.InitInstance());
     QCOMPARE(g_nMaxServerUsers, 0);
@@ -257,10 +230,10 @@ void TestStartup::shutdownRemovesTheWorkspace()
 {
     const QString workspace = m_home->TempDir() + QStringLiteral("/~cc1234.tmp");
     QVERIFY(QDir().mkpath(workspace));
-    WriteFile(workspace + QStringLiteral("/report.html"), "<html>");
-    WriteFile(workspace + QStringLiteral("/qv_logo.gif"), "GIF89a");
+    TestHome::WriteFile(workspace + QStringLiteral("/report.html"), "<html>");
+    TestHome::WriteFile(workspace + QStringLiteral("/qv_logo.gif"), "GIF89a");
     const QString saved = m_home->WorkDir() + QStringLiteral("/saved.html");
-    WriteFile(saved, "<html>");
+    TestHome::WriteFile(saved, "<html>");
     g_strTempDir = workspace;
     g_tempFiles = {workspace + QStringLiteral("/report.html"), workspace + QStringLiteral("/never-made.htm"),
                    workspace + QStringLiteral("/qv_logo.gif")};
@@ -272,7 +245,7 @@ void TestStartup::shutdownRemovesTheWorkspace()
 
     // A directory that cannot be removed is passed over without a word.
     QVERIFY(QDir().mkpath(workspace));
-    WriteFile(workspace + QStringLiteral("/stray.txt"), "x");
+    TestHome::WriteFile(workspace + QStringLiteral("/stray.txt"), "x");
     g_strTempDir = workspace;
     QCOMPARE(theApp.ExitInstance(), 0);
     QVERIFY(QFileInfo::exists(workspace + QStringLiteral("/stray.txt")));
@@ -280,17 +253,18 @@ void TestStartup::shutdownRemovesTheWorkspace()
 
 void TestStartup::helpFollowsTheCurrentPage_data()
 {
+    using namespace WizardPage;
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("welcome") << 0 << "topic 20095 1";
-    QTest::newRow("interview method uses the welcome topic") << 1 << "topic 20095 1";
-    QTest::newRow("auto detect") << 2 << "topic 20089 1";
-    QTest::newRow("offline interview") << 3 << "topic 2008a 1";
-    QTest::newRow("domino install") << 4 << "topic 2008d 1";
-    QTest::newRow("availability") << 5 << "topic 2008e 1";
-    QTest::newRow("server preference") << 6 << "topic 2008f 1";
-    QTest::newRow("disk storage") << 7 << "topic 20094 1";
-    QTest::newRow("solution list") << 8 << "topic 20090 1";
+    QTest::newRow("welcome") << int(Welcome) << "topic 20095 1";
+    QTest::newRow("interview method uses the welcome topic") << int(Method) << "topic 20095 1";
+    QTest::newRow("auto detect") << int(AutoDetect) << "topic 20089 1";
+    QTest::newRow("offline interview") << int(Offline) << "topic 2008a 1";
+    QTest::newRow("domino install") << int(Domino) << "topic 2008d 1";
+    QTest::newRow("availability") << int(Availability) << "topic 2008e 1";
+    QTest::newRow("server preference") << int(ServerPreference) << "topic 2008f 1";
+    QTest::newRow("disk storage") << int(DiskStorage) << "topic 20094 1";
+    QTest::newRow("solution list") << int(SolutionList) << "topic 20090 1";
 }
 
 void TestStartup::helpFollowsTheCurrentPage()
@@ -299,14 +273,14 @@ void TestStartup::helpFollowsTheCurrentPage()
     QFETCH(QString, topic);
     m_shell.pageIndex = page;
     theApp.WinHelp(0x12345, 1);
-    QCOMPARE(m_help.calls, QStringList{topic});
+    QCOMPARE(m_help->calls, QStringList{topic});
 }
 
 void TestStartup::helpWithoutPageOpensContentsFirst()
 {
     m_shell.pageIndex = -1;
     theApp.WinHelp(0x20090, 1);
-    QCOMPARE(m_help.calls, (QStringList{QStringLiteral("contents"), QStringLiteral("topic 20090 1")}));
+    QCOMPARE(m_help->calls, (QStringList{QStringLiteral("contents"), QStringLiteral("topic 20090 1")}));
 }
 
 SIZER_TEST_CLASS(TestStartup)

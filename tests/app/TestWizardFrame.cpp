@@ -1,6 +1,7 @@
-#include "ScriptedMessageBoxes.h"
+#include "RecordingHelp.h"
+#include "ScopedService.h"
 #include "TestClassRegistry.h"
-#include "WizardFixture.h"
+#include "WizardTestCase.h"
 #include "wizard/ui/CGradientTitle.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "session/CSizerApp.h"
@@ -8,7 +9,6 @@
 #include "app/WizardShell.h"
 #include "interview/ui/CInterviewMethodPage.h"
 #include "interview/ui/COfflineInterviewPage.h"
-#include "platform/HelpService.h"
 #include "platform/ui/UpDownControl.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "sizing/CSizingInputs.h"
@@ -27,16 +27,6 @@
 
 namespace {
 
-class RecordingHelp : public HelpService {
-public:
-    void ShowContents() override { calls << QStringLiteral("contents"); }
-    void ShowTopic(quint32 context, quint32 /*command*/) override
-    {
-        calls << QStringLiteral("topic %1").arg(context, 0, 16);
-    }
-    QStringList calls;
-};
-
 // What the post office login dialog leaves behind after a successful read.
 void SelectPostOffice(WizardFixture& wizard, int users, float storageMB)
 {
@@ -52,7 +42,7 @@ void SelectPostOffice(WizardFixture& wizard, int users, float storageMB)
 // (and its configurator requests) out of these navigation tests.
 bool NextWithoutComputation(WizardFixture& wizard)
 {
-    if (wizard.Current() == 7)
+    if (wizard.Current() == WizardPage::DiskStorage)
         g_pSizingInputs->m_bChanged = 0;
     return wizard.Next();
 }
@@ -75,13 +65,12 @@ QList<int> BackUntilDisabled(WizardFixture& wizard)
 
 }
 
-class TestWizardFrame : public QObject {
+class TestWizardFrame : public WizardTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void startsOnTheWelcomePage();
+    void everyPageSitsAtItsIndex_data();
+    void everyPageSitsAtItsIndex();
     void nextSequenceFollowsTheMethod_data();
     void nextSequenceFollowsTheMethod();
     void backAndNextEnabledStates();
@@ -96,34 +85,16 @@ private slots:
     void closeEndsTheModalRun();
     void nextOnTheLastPageEndsTheRun();
     void everyControlIsNamedAndEveryButtonHasAMnemonic();
-
-private:
-    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<WizardFixture> m_wizard;
 };
-
-void TestWizardFrame::init()
-{
-    m_boxes = std::make_unique<ScriptedMessageBoxes>();
-    m_wizard = std::make_unique<WizardFixture>();
-    m_wizard->Start();
-}
-
-void TestWizardFrame::cleanup()
-{
-    m_wizard.reset();
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
-}
 
 void TestWizardFrame::startsOnTheWelcomePage()
 {
     CWizardDlg* frame = m_wizard->Wizard();
     QCOMPARE(frame->PageCount(), 9);
-    QCOMPARE(m_wizard->Current(), 0);
+    QCOMPARE(m_wizard->Current(), WizardPage::Welcome);
     QCOMPARE(theApp.PageHelpContext(m_wizard->CurrentPageIndex()), 0x20095u);
-    QVERIFY(frame->Page(0)->isVisible());
-    for (int i = 1; i < 9; ++i)
+    QVERIFY(frame->Page(WizardPage::Welcome)->isVisible());
+    for (int i = WizardPage::Method; i < WizardPage::Count; ++i)
         QVERIFY(!frame->Page(i)->isVisible());
     QCOMPARE(frame->windowTitle(), QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "));
     QCOMPARE(frame->TitleBand()->Text(), QStringLiteral("Tessaline Migration Sizer: cc:Mail to Domino"));
@@ -135,7 +106,7 @@ void TestWizardFrame::startsOnTheWelcomePage()
     QCOMPARE(g_pAutoDetectPage, frame->Page(WizardPage::AutoDetect));
     // Every page lies on the page area.
     const QRect area = frame->Control(CWizardDlg::PageAreaId)->geometry();
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < WizardPage::Count; ++i)
         QCOMPARE(frame->Page(i)->geometry(), area);
     // 370 by 202 dialog units in the frame's font.
     const QFontMetricsF metrics(frame->font());
@@ -145,14 +116,54 @@ void TestWizardFrame::startsOnTheWelcomePage()
     QCOMPARE(frame->height(), qRound(202 * metrics.height() / 8));
 }
 
+void TestWizardFrame::everyPageSitsAtItsIndex_data()
+{
+    using namespace WizardPage;
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<unsigned>("dialogId");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("welcome") << int(Welcome) << "CWelcomePage" << 149u
+                             << "Tessaline Migration Sizer: cc:Mail to Domino";
+    QTest::newRow("interview method") << int(Method) << "CInterviewMethodPage" << 130u << "Select interview method";
+    QTest::newRow("auto detect") << int(AutoDetect) << "CAutoDetectPage" << 137u
+                                 << "Auto Detect Current cc:Mail Installation";
+    QTest::newRow("offline interview") << int(Offline) << "COfflineInterviewPage" << 138u << "Offline Interview";
+    QTest::newRow("domino install") << int(Domino) << "CDominoInstallPage" << 141u
+                                    << "Domino Server Install Information";
+    QTest::newRow("availability") << int(Availability) << "CAvailabilityPage" << 142u << "Availability Options";
+    QTest::newRow("server preference") << int(ServerPreference) << "CServerPreferencePage" << 143u
+                                       << "Server Preference";
+    QTest::newRow("disk storage") << int(DiskStorage) << "CDiskStoragePage" << 148u << "Disk Storage";
+    QTest::newRow("solution list") << int(SolutionList) << "CSolutionListPage" << 144u << "Solution List";
+}
+
+void TestWizardFrame::everyPageSitsAtItsIndex()
+{
+    QFETCH(int, index);
+    QFETCH(QString, pageClass);
+    QFETCH(unsigned, dialogId);
+    QFETCH(QString, caption);
+    CWizardDlg* frame = m_wizard->Wizard();
+    QCOMPARE(QString::fromLatin1(frame->Page(index)->metaObject()->className()), pageClass);
+    QCOMPARE(frame->m_pageIds.at(index), dialogId);
+    QCOMPARE(frame->m_captions.at(index), caption);
+    QCOMPARE(frame->m_pageEnabled.at(index), 1u);
+}
+
 void TestWizardFrame::nextSequenceFollowsTheMethod_data()
 {
     QTest::addColumn<bool>("autoDetect");
     QTest::addColumn<QList<int>>("forward");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("auto detect") << true << QList<int>{2, 4, 5, 6, 7, 8}
+    using namespace WizardPage;
+    QTest::newRow("auto detect") << true
+                                 << QList<int>{AutoDetect, Domino, Availability, ServerPreference, DiskStorage,
+                                               SolutionList}
                                  << QStringList{QStringLiteral("Auto Detect Current cc:Mail Installation")};
-    QTest::newRow("offline interview") << false << QList<int>{3, 4, 5, 6, 7, 8}
+    QTest::newRow("offline interview") << false
+                                       << QList<int>{Offline, Domino, Availability, ServerPreference, DiskStorage,
+                                                     SolutionList}
                                        << QStringList{QStringLiteral("Offline Interview")};
 }
 
@@ -163,7 +174,7 @@ void TestWizardFrame::nextSequenceFollowsTheMethod()
     QFETCH(QStringList, captions);
 
     QVERIFY(m_wizard->Next());
-    QCOMPARE(m_wizard->Current(), 1);
+    QCOMPARE(m_wizard->Current(), WizardPage::Method);
     QCOMPARE(m_wizard->Wizard()->TitleBand()->Text(), QStringLiteral("Select interview method"));
     m_wizard->ChooseMethod(autoDetect);
     QCOMPARE(m_wizard->Current(), forward.first());
@@ -185,7 +196,7 @@ void TestWizardFrame::nextSequenceFollowsTheMethod()
 
     QList<int> backward = forward;
     std::reverse(backward.begin(), backward.end());
-    backward << 1 << 0;
+    backward << WizardPage::Method << WizardPage::Welcome;
     QCOMPARE(BackUntilDisabled(*m_wizard), backward);
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
 }
@@ -198,7 +209,7 @@ void TestWizardFrame::backAndNextEnabledStates()
     QVERIFY(m_wizard->Next());
     QVERIFY(frame->BackButton()->isEnabled());
     QVERIFY(m_wizard->Back());
-    QCOMPARE(m_wizard->Current(), 0);
+    QCOMPARE(m_wizard->Current(), WizardPage::Welcome);
     QVERIFY(!frame->BackButton()->isEnabled());
     QVERIFY(frame->NextButton()->isEnabled());
 
@@ -206,18 +217,18 @@ void TestWizardFrame::backAndNextEnabledStates()
     m_wizard->OfflineToDomino(1, 100, 10);
     while (NextWithoutComputation(*m_wizard)) {
     }
-    QCOMPARE(m_wizard->Current(), 8);
+    QCOMPARE(m_wizard->Current(), WizardPage::SolutionList);
     QVERIFY(m_wizard->Back());
-    QCOMPARE(m_wizard->Current(), 7);
+    QCOMPARE(m_wizard->Current(), WizardPage::DiskStorage);
     QVERIFY(frame->NextButton()->isEnabled());
 }
 
 void TestWizardFrame::offlineThenAutoDetectSkipsTheOfflinePage()
 {
     m_wizard->OfflineToDomino(3, 2048, 150);
-    QCOMPARE(m_wizard->Current(), 4);
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
     m_wizard->ChooseMethod(true);
-    QCOMPARE(m_wizard->Current(), 2);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
     QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
     // The offline totals were taken back: the selection page starts from
     // nothing, so only the selected post office counts.
@@ -226,24 +237,24 @@ void TestWizardFrame::offlineThenAutoDetectSkipsTheOfflinePage()
     QCOMPARE(g_pTotals->m_nPostOffices, 0);
     SelectPostOffice(*m_wizard, 40, 10.0f);
     QVERIFY(m_wizard->Next());
-    QCOMPARE(m_wizard->Current(), 4);
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 40);
     QVERIFY(m_wizard->Back());
-    QCOMPARE(m_wizard->Current(), 2);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
     QVERIFY(m_wizard->Back());
-    QCOMPARE(m_wizard->Current(), 1);
-    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(3), 0u);
-    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(2), 1u);
+    QCOMPARE(m_wizard->Current(), WizardPage::Method);
+    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(WizardPage::Offline), 0u);
+    QCOMPARE(m_wizard->Wizard()->m_pageEnabled.at(WizardPage::AutoDetect), 1u);
 }
 
 void TestWizardFrame::autoDetectThenOfflineResetsTheOfflinePage()
 {
     m_wizard->OfflineToDomino(3, 2048, 150);
     m_wizard->ChooseMethod(true);
-    QCOMPARE(m_wizard->Current(), 2);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
     QVERIFY(m_wizard->Back());
     m_wizard->ChooseMethod(false);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
     auto* offline = m_wizard->Page<COfflineInterviewPage>(WizardPage::Offline);
     for (int id : {COfflineInterviewPage::PostOfficesId, COfflineInterviewPage::StorageId,
                    COfflineInterviewPage::UsersId})
@@ -259,7 +270,7 @@ void TestWizardFrame::offlineValuesSurviveAVisitToTheMethodPage()
 {
     m_wizard->OfflineToDomino(3, 2048, 150);
     m_wizard->ChooseMethod(false);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
     auto* offline = m_wizard->Page<COfflineInterviewPage>(WizardPage::Offline);
     QCOMPARE(offline->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId)->text(), QStringLiteral("150"));
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
@@ -276,7 +287,6 @@ void TestWizardFrame::helpOpensTheTopicOfThePage()
 {
     QFETCH(bool, useF1);
     RecordingHelp help;
-    SetHelpService(&help);
     CWizardDlg* frame = m_wizard->Wizard();
     const auto ask = [&] {
         if (useF1)
@@ -284,57 +294,53 @@ void TestWizardFrame::helpOpensTheTopicOfThePage()
         else
             QTest::mouseClick(frame->HelpButton(), Qt::LeftButton);
     };
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     ask();
     m_wizard->Next();
     ask();
     m_wizard->ChooseMethod(false);
     ask();
-    SetHelpService(nullptr);
-    QCOMPARE(help.calls, (QStringList{QStringLiteral("topic 20095"), QStringLiteral("topic 20095"),
-                                      QStringLiteral("topic 2008a")}));
+    QCOMPARE(help.calls, (QStringList{QStringLiteral("topic 20095 1"), QStringLiteral("topic 20095 1"),
+                                      QStringLiteral("topic 2008a 1")}));
 }
 
 void TestWizardFrame::keyboardDrivesTheFrame()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     QTest::keyClick(frame, Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 1);
+    QCOMPARE(m_wizard->Current(), WizardPage::Method);
     // The arrow keys choose the method.
-    auto* autoDetect = frame->Page(1)->ControlAs<QRadioButton>(CInterviewMethodPage::AutoDetectId);
+    auto* autoDetect = frame->Page(WizardPage::Method)->ControlAs<QRadioButton>(CInterviewMethodPage::AutoDetectId);
     autoDetect->setFocus();
     QTest::keyClick(autoDetect, Qt::Key_Down);
     QCOMPARE(g_bAutoDetect, 0);
-    QVERIFY(frame->Page(1)->ControlAs<QRadioButton>(CInterviewMethodPage::OfflineId)->isChecked());
+    QVERIFY(frame->Page(WizardPage::Method)->ControlAs<QRadioButton>(CInterviewMethodPage::OfflineId)->isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
     // Enter does nothing while Next is disabled.
-    auto* users = frame->Page(3)->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId);
+    auto* users = frame->Page(WizardPage::Offline)->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId);
     users->setFocus();
     QTest::keyClick(users, Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
     // Alt+B is Back.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
     // A mnemonic presses its button visibly, so the click comes a moment later.
-    QTRY_COMPARE(m_wizard->Current(), 1);
+    QTRY_COMPARE(m_wizard->Current(), WizardPage::Method);
     // Escape is Close.
     QTest::keyClick(frame, Qt::Key_Escape);
     QVERIFY(!frame->isVisible());
     QCOMPARE(frame->result(), int(QDialog::Rejected));
-    QVERIFY(frame->Page(0)->parent() == nullptr);
+    QVERIFY(frame->Page(WizardPage::Welcome)->parent() == nullptr);
 }
 
 void TestWizardFrame::tabMovesThroughFieldsAndButtons()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     m_wizard->OfflineToDomino(3, 2048, 150);
     QVERIFY(m_wizard->Back());
-    CWizardPage* offline = frame->Page(3);
+    CWizardPage* offline = frame->Page(WizardPage::Offline);
     auto* first = offline->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId);
     first->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -350,15 +356,14 @@ void TestWizardFrame::tabMovesThroughFieldsAndButtons()
 void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QVERIFY(m_wizard->Activate());
     QTest::keyClick(frame, Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // offline interview
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
 
     // No click needed: the focus is in the first field, even though Next was disabled.
-    CWizardPage* offline = frame->Page(3);
+    CWizardPage* offline = frame->Page(WizardPage::Offline);
     QCOMPARE(QApplication::focusWidget(), offline->Control(COfflineInterviewPage::PostOfficesId));
     for (const char* total : {"3", "2048", "150"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -367,12 +372,12 @@ void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
     }
     // The focus now rests on a frame button; Enter still goes forward after Back.
     QVERIFY(m_wizard->Back());
-    QCOMPARE(m_wizard->Current(), 1);
+    QCOMPARE(m_wizard->Current(), WizardPage::Method);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 3);
+    QCOMPARE(m_wizard->Current(), WizardPage::Offline);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_wizard->Current(), 4);
-    QVERIFY(frame->Page(4)->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
+    QVERIFY(frame->Page(WizardPage::Domino)->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 150);
 }
 
@@ -382,7 +387,7 @@ void TestWizardFrame::closeEndsTheModalRun()
     TestHome home;
     home.CopyShippedData();
     WizardShell shell;
-    theApp.SetShell(&shell);
+    const ScopedShell installed(&shell);
     QStringList seen;
     int modality = -1;
     QTimer::singleShot(0, [&] {
@@ -394,14 +399,13 @@ void TestWizardFrame::closeEndsTheModalRun()
         QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
     });
     QCOMPARE(theApp.InitInstance(), false);
-    QCOMPARE(seen, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QCOMPARE(seen, (QStringList{QString::number(WizardPage::Welcome), QString::number(WizardPage::Method)}));
     // The help window beside the wizard is not blocked by its modal run.
     QCOMPARE(modality, int(Qt::WindowModal));
     QVERIFY(!shell.Frame());
     QCOMPARE(shell.CurrentPageIndex(), -1);
     QVERIFY(!g_pAutoDetectPage);
     theApp.ExitInstance();
-    theApp.SetShell(nullptr);
 }
 
 void TestWizardFrame::nextOnTheLastPageEndsTheRun()
@@ -410,7 +414,7 @@ void TestWizardFrame::nextOnTheLastPageEndsTheRun()
     m_wizard->OfflineToDomino(1, 100, 10);
     while (NextWithoutComputation(*m_wizard)) {
     }
-    QCOMPARE(m_wizard->Current(), 8);
+    QCOMPARE(m_wizard->Current(), WizardPage::SolutionList);
     frame->EnableNext(1);
     QVERIFY(m_wizard->Next());
     QVERIFY(!frame->isVisible());

@@ -2,13 +2,11 @@
 #include "TestClassRegistry.h"
 #include "session/CSizerApp.h"
 #include "configurator/BuildConfiguratorUrl.h"
+#include "settings/SizerProfile.h"
 
 #include <QTest>
 
 namespace {
-
-const QString ConfiguratorSection = QStringLiteral("Configurator");
-const QString ConfiguratorKey = QStringLiteral("Configurator URL");
 
 // The configuration of the documented example.
 CSolution ExampleSolution()
@@ -59,13 +57,13 @@ private:
 void TestBuildConfiguratorUrl::exampleWithoutProfileValue()
 {
     QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), ExampleQuery);
-    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QString());
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, QString());
     QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), ExampleQuery);
 }
 
 void TestBuildConfiguratorUrl::baseUrlIsPrefixedUnchanged()
 {
-    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey,
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               QStringLiteral("http://configurator.example/cgi-bin/configure?"));
     QCOMPARE(BuildConfiguratorUrl(ExampleSolution()),
              QStringLiteral("http://configurator.example/cgi-bin/configure?") + ExampleQuery);
@@ -93,7 +91,7 @@ void TestBuildConfiguratorUrl::valuesAreWritten()
     QFETCH(QString, field);
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
-    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://c.example/?"));
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, QStringLiteral("http://c.example/?"));
     CSolution s = ExampleSolution();
     if (field == QLatin1String("storage"))
         s.m_dStorageGB = value.toDouble();
@@ -112,9 +110,9 @@ void TestBuildConfiguratorUrl::valuesAreWritten()
 
 void TestBuildConfiguratorUrl::changedProfileValueIsUsedAtNextCall()
 {
-    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://first.example/?"));
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, QStringLiteral("http://first.example/?"));
     QVERIFY(BuildConfiguratorUrl(ExampleSolution()).startsWith(QStringLiteral("http://first.example/?u=1&")));
-    theApp.WriteProfileString(ConfiguratorSection, ConfiguratorKey, QStringLiteral("http://second.example/c?"));
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, QStringLiteral("http://second.example/c?"));
     QCOMPARE(BuildConfiguratorUrl(ExampleSolution()), QStringLiteral("http://second.example/c?") + ExampleQuery);
 }
 

@@ -4,6 +4,7 @@
 
 #include "session/CSizerApp.h"
 #include "configurator/CConfiguratorCheck.h"
+#include "settings/SizerProfile.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -48,9 +49,8 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         // A short time-out keeps the silent-server case quick; the others answer at once.
-        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey, QStringLiteral("1"));
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {
@@ -312,10 +312,10 @@ private slots:
         Answer late = Respond(200, "fine");
         late.delayMs = 1500;
         server.SetAnswer(late);
-        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("3"));
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey, QStringLiteral("3"));
         CConfiguratorCheck check(server.BaseUrl() + Query);
         QCOMPARE(check.Run(Marker1, Marker2), 1);
-        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey, QStringLiteral("1"));
         QCOMPARE(check.Run(Marker1, Marker2), 2);
     }
 

@@ -6,9 +6,6 @@
 #include "configurator/ProxyBypassList.h"
 #include "settings/RegistryStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -23,13 +20,10 @@ const QString ProxiedUrl = QStringLiteral("http://configurator.invalid/cgi-bin/c
 // Internet settings as a user writes them, or pastes them from an export.
 void WriteInternetSettings(const QByteArray& values)
 {
-    const QString path = RegistryStore::DefaultPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Windows Registry Editor Version 5.00\n\n"
-               "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
-               + values);
+    TestHome::WriteFile(RegistryStore::DefaultPath(),
+                        "Windows Registry Editor Version 5.00\n\n"
+                        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
+                        + values);
 }
 
 QByteArray ProxyValues(quint16 port, const QByteArray& override = {})
@@ -47,13 +41,10 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {
-        for (const char* name : {"http_proxy", "no_proxy"})
-            qunsetenv(name);
         m_home.reset();
     }
 

@@ -4,8 +4,8 @@
 
 #include "session/CSizerApp.h"
 #include "configurator/CConfiguratorCheck.h"
+#include "settings/SizerProfile.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -17,12 +17,6 @@ namespace {
 
 const QString Marker1 = QStringLiteral("AnyErrors = true");
 const QString Marker2 = QStringLiteral("errors");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }
 
@@ -55,17 +49,16 @@ private slots:
             QVERIFY2(openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0,
                      openssl.readAllStandardError().constData());
         }
-        m_ca = QSslCertificate(ReadFile(dir + "ca.pem"));
-        m_certificate = QSslCertificate(ReadFile(dir + "server.pem"));
-        m_key = QSslKey(ReadFile(dir + "server.key"), QSsl::Ec);
+        m_ca = QSslCertificate(TestHome::ReadFile(dir + "ca.pem"));
+        m_certificate = QSslCertificate(TestHome::ReadFile(dir + "server.pem"));
+        m_key = QSslKey(TestHome::ReadFile(dir + "server.key"), QSsl::Ec);
         QVERIFY(!m_ca.isNull() && !m_certificate.isNull() && !m_key.isNull());
         m_defaultConfiguration = QSslConfiguration::defaultConfiguration();
     }
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
+        m_home->ClearProxyVariables();
     }
     void cleanup()
     {
@@ -103,7 +96,7 @@ private slots:
     void plainServerOnHttpsIsUnreachable()
     {
         // A plain server waits for a request line that never comes; the time-out ends the check.
-        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"), QStringLiteral("1"));
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey, QStringLiteral("1"));
         LoopbackHttpServer server;
         CConfiguratorCheck check(QStringLiteral("https://127.0.0.1:%1/configure").arg(server.Port()));
         QCOMPARE(check.Run(Marker1, Marker2), 2);

@@ -1,6 +1,6 @@
-#include "ScriptedMessageBoxes.h"
+#include "MessageTexts.h"
 #include "TestClassRegistry.h"
-#include "WizardFixture.h"
+#include "WizardTestCase.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "postoffice/ui/CAutoDetectPage.h"
@@ -13,16 +13,13 @@
 #include <QTest>
 
 namespace {
-const QString UsersRange = QStringLiteral("Please enter an integer between 1 and 10000.");
-const QString MailboxMessage = QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size");
+const QString UsersRange = MessageTexts::IntegerBetween(1, 10000);
+using MessageTexts::MailboxSize;
 }
 
-class TestDominoInstallPage : public QObject {
+class TestDominoInstallPage : public WizardTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void totalAndMemoryFollowTheFields();
     void memoryEstimate_data();
     void memoryEstimate();
@@ -36,23 +33,7 @@ private:
     QLineEdit* Field(int id) const { return m_wizard->Wizard()->Page(WizardPage::Domino)->ControlAs<QLineEdit>(id); }
     CDominoInstallPage* Page() const { return m_wizard->Page<CDominoInstallPage>(WizardPage::Domino); }
 
-    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<WizardFixture> m_wizard;
 };
-
-void TestDominoInstallPage::init()
-{
-    m_boxes = std::make_unique<ScriptedMessageBoxes>();
-    m_wizard = std::make_unique<WizardFixture>();
-    m_wizard->Start();
-}
-
-void TestDominoInstallPage::cleanup()
-{
-    m_wizard.reset();
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
-}
 
 void TestDominoInstallPage::totalAndMemoryFollowTheFields()
 {
@@ -122,7 +103,7 @@ void TestDominoInstallPage::noUsersArrivingIsReportedAtLoad()
 void TestDominoInstallPage::clearingTheUsersIsReported()
 {
     m_wizard->OfflineToDomino(1, 100, 40);
-    m_boxes->Expect(QStringLiteral("Please enter an integer."));
+    m_boxes->Expect(MessageTexts::NotAnInteger);
     Field(CDominoInstallPage::UsersId)->selectAll();
     QTest::keyClick(Field(CDominoInstallPage::UsersId), Qt::Key_Delete);
     QCOMPARE(Page()->m_nUsers, 40);
@@ -150,7 +131,7 @@ void TestDominoInstallPage::mailboxSizeDecidesWhetherNextGoesOn()
     QCOMPARE(Field(CDominoInstallPage::TotalId)->text(),
              QString::asprintf("%.4f", mailbox.toInt() + 1 / 1024.0 + 0.317));
     if (!accepted)
-        m_boxes->Expect(MailboxMessage);
+        m_boxes->Expect(MailboxSize);
     QVERIFY(m_wizard->Next());
     QCOMPARE(m_wizard->Current(), accepted ? WizardPage::Availability : WizardPage::Domino);
 }

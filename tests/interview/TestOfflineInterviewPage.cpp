@@ -1,6 +1,6 @@
-#include "ScriptedMessageBoxes.h"
+#include "MessageTexts.h"
 #include "TestClassRegistry.h"
-#include "WizardFixture.h"
+#include "WizardTestCase.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "interview/ui/COfflineInterviewPage.h"
@@ -10,15 +10,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-const QString NotAnInteger = QStringLiteral("Please enter an integer.");
-}
+using MessageTexts::NotAnInteger;
 
-class TestOfflineInterviewPage : public QObject {
+class TestOfflineInterviewPage : public WizardTestCase {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
 
     void nextFollowsTheThreeTotals_data();
     void nextFollowsTheThreeTotals();
@@ -33,26 +30,15 @@ private:
     QLineEdit* Field(int id) const { return m_page->ControlAs<QLineEdit>(id); }
     bool NextEnabled() const { return m_wizard->Wizard()->NextButton()->isEnabled(); }
 
-    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<WizardFixture> m_wizard;
     COfflineInterviewPage* m_page = nullptr;
 };
 
 void TestOfflineInterviewPage::init()
 {
-    m_boxes = std::make_unique<ScriptedMessageBoxes>();
-    m_wizard = std::make_unique<WizardFixture>();
-    m_wizard->Start();
+    WizardTestCase::init();
     m_wizard->ChooseMethod(false);
     m_page = m_wizard->Page<COfflineInterviewPage>(WizardPage::Offline);
     QCOMPARE(m_wizard->Current(), WizardPage::Offline);
-}
-
-void TestOfflineInterviewPage::cleanup()
-{
-    m_wizard.reset();
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
 }
 
 void TestOfflineInterviewPage::nextFollowsTheThreeTotals_data()
@@ -114,11 +100,11 @@ void TestOfflineInterviewPage::valueAboveTheRangeIsReported_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
     QTest::newRow("post offices 10,001") << int(COfflineInterviewPage::PostOfficesId) << QStringLiteral("10001")
-                                         << QStringLiteral("Please enter an integer between 0 and 10000.");
+                                         << MessageTexts::IntegerBetween(0, 10000);
     QTest::newRow("storage 100,001") << int(COfflineInterviewPage::StorageId) << QStringLiteral("100001")
-                                     << QStringLiteral("Please enter an integer between 0 and 100000.");
+                                     << MessageTexts::IntegerBetween(0, 100000);
     QTest::newRow("users 10,001") << int(COfflineInterviewPage::UsersId) << QStringLiteral("10001")
-                                  << QStringLiteral("Please enter an integer between 0 and 10000.");
+                                  << MessageTexts::IntegerBetween(0, 10000);
 }
 
 void TestOfflineInterviewPage::valueAboveTheRangeIsReported()
@@ -139,7 +125,7 @@ void TestOfflineInterviewPage::valueAboveTheRangeIsReported()
 
     // The frame does not leave a page whose fields do not read cleanly; the
     // Domino install page was loaded on the way, with no users yet.
-    m_boxes->Expect(QStringLiteral("Please enter an integer between 1 and 10000."));
+    m_boxes->Expect(MessageTexts::IntegerBetween(1, 10000));
     m_boxes->Expect(message);
     m_wizard->Wizard()->EnableNext(1);
     m_wizard->Next();
@@ -158,7 +144,7 @@ void TestOfflineInterviewPage::emptyFieldIsReportedAndLeavesTheMember()
 
 void TestOfflineInterviewPage::readingStopsAtTheFirstFailingField()
 {
-    const QString range = QStringLiteral("Please enter an integer between 0 and 10000.");
+    const QString range = MessageTexts::IntegerBetween(0, 10000);
     m_boxes->Expect(range);
     TypeOver(Field(COfflineInterviewPage::PostOfficesId), QStringLiteral("10001"));
     // Every change reads all fields in order; the post office count fails

@@ -1,13 +1,15 @@
-#include "ScriptedMessageBoxes.h"
+#include "MessageTexts.h"
 #include "TestClassRegistry.h"
-#include "WizardFixture.h"
+#include "WizardTestCase.h"
 #include "interview/ui/CAvailabilityPage.h"
 #include "interview/ui/CDiskStoragePage.h"
 #include "interview/ui/CServerPreferencePage.h"
 #include "platform/ui/UpDownControl.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
+#include "wizard/WizardPages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,11 +42,10 @@ QString Field(const QString& name)
 
 }
 
-class TestPreferencePages : public QObject {
+class TestPreferencePages : public WizardTestCase {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
 
     void untouchedPagesKeepTheDefaults();
     void eachRadioWritesItsCode_data();
@@ -53,28 +54,18 @@ private slots:
     void steppingStoresUpToSeven();
     void typedQuantityRules();
     void driveCheckMarkFollowsTheChoice();
+    void diskPageArrivesWithNoDriveHighlighted();
 
 private:
     void GoTo(int page);
     CWizardPage* Page(int index) const { return m_wizard->Wizard()->Page(index); }
 
-    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<WizardFixture> m_wizard;
 };
 
 void TestPreferencePages::init()
 {
-    m_boxes = std::make_unique<ScriptedMessageBoxes>();
-    m_wizard = std::make_unique<WizardFixture>();
-    m_wizard->Start();
+    WizardTestCase::init();
     m_wizard->OfflineToDomino(1, 100, 50);
-}
-
-void TestPreferencePages::cleanup()
-{
-    m_wizard.reset();
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
 }
 
 void TestPreferencePages::GoTo(int page)
@@ -86,9 +77,9 @@ void TestPreferencePages::GoTo(int page)
 
 void TestPreferencePages::untouchedPagesKeepTheDefaults()
 {
-    GoTo(5);
+    GoTo(WizardPage::Availability);
     g_pSizingInputs->m_bChanged = 0;
-    GoTo(7);
+    GoTo(WizardPage::DiskStorage);
     QCOMPARE(g_pSizingInputs->m_bChanged, 0);
     QCOMPARE(Field(QStringLiteral("availability")), QStringLiteral("0"));
     QCOMPARE(Field(QStringLiteral("form factor")), QStringLiteral("Tower"));
@@ -100,15 +91,15 @@ void TestPreferencePages::untouchedPagesKeepTheDefaults()
     QCOMPARE(Field(QStringLiteral("placement")), QStringLiteral("1"));
 
     // What the pages show agrees with those defaults.
-    QVERIFY(Page(5)->ControlAs<QRadioButton>(CAvailabilityPage::StandardId)->isChecked());
-    QVERIFY(Page(6)->ControlAs<QRadioButton>(CServerPreferencePage::TowerId)->isChecked());
-    QVERIFY(Page(6)->ControlAs<QRadioButton>(CServerPreferencePage::Raid0Id)->isChecked());
-    QCOMPARE(Page(6)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId)->currentText(),
+    QVERIFY(Page(WizardPage::Availability)->ControlAs<QRadioButton>(CAvailabilityPage::StandardId)->isChecked());
+    QVERIFY(Page(WizardPage::ServerPreference)->ControlAs<QRadioButton>(CServerPreferencePage::TowerId)->isChecked());
+    QVERIFY(Page(WizardPage::ServerPreference)->ControlAs<QRadioButton>(CServerPreferencePage::Raid0Id)->isChecked());
+    QCOMPARE(Page(WizardPage::ServerPreference)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId)->currentText(),
              QStringLiteral("DLT 35/70 GB"));
-    QCOMPARE(Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId)->text(), QStringLiteral("0"));
-    QVERIFY(Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::ScsiId)->isChecked());
-    QVERIFY(Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::InternalFirstId)->isChecked());
-    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    QCOMPARE(Page(WizardPage::ServerPreference)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId)->text(), QStringLiteral("0"));
+    QVERIFY(Page(WizardPage::DiskStorage)->ControlAs<QRadioButton>(CDiskStoragePage::ScsiId)->isChecked());
+    QVERIFY(Page(WizardPage::DiskStorage)->ControlAs<QRadioButton>(CDiskStoragePage::InternalFirstId)->isChecked());
+    auto* drives = Page(WizardPage::DiskStorage)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
     QVERIFY(drives->selectedItems().isEmpty());
     for (int row = 0; row < drives->count(); ++row)
         QCOMPARE(drives->item(row)->checkState(), row == 3 ? Qt::Checked : Qt::Unchecked);
@@ -120,33 +111,33 @@ void TestPreferencePages::eachRadioWritesItsCode_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::newRow("Business Critical") << 5 << int(CAvailabilityPage::BusinessCriticalId)
+    QTest::newRow("Business Critical") << int(WizardPage::Availability) << int(CAvailabilityPage::BusinessCriticalId)
                                        << QStringLiteral("availability") << QStringLiteral("1");
-    QTest::newRow("7X24") << 5 << int(CAvailabilityPage::AlwaysOnId) << QStringLiteral("availability")
+    QTest::newRow("7X24") << int(WizardPage::Availability) << int(CAvailabilityPage::AlwaysOnId) << QStringLiteral("availability")
                           << QStringLiteral("2");
-    QTest::newRow("Standard, already checked") << 5 << int(CAvailabilityPage::StandardId)
+    QTest::newRow("Standard, already checked") << int(WizardPage::Availability) << int(CAvailabilityPage::StandardId)
                                                << QStringLiteral("availability") << QStringLiteral("0");
-    QTest::newRow("Tower, already checked") << 6 << int(CServerPreferencePage::TowerId)
+    QTest::newRow("Tower, already checked") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::TowerId)
                                             << QStringLiteral("form factor") << QStringLiteral("Tower");
-    QTest::newRow("Rack-22U") << 6 << int(CServerPreferencePage::Rack22Id) << QStringLiteral("form factor")
+    QTest::newRow("Rack-22U") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::Rack22Id) << QStringLiteral("form factor")
                               << QStringLiteral("22U");
-    QTest::newRow("Rack-36U") << 6 << int(CServerPreferencePage::Rack36Id) << QStringLiteral("form factor")
+    QTest::newRow("Rack-36U") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::Rack36Id) << QStringLiteral("form factor")
                               << QStringLiteral("36U");
-    QTest::newRow("Rack-42U") << 6 << int(CServerPreferencePage::Rack42Id) << QStringLiteral("form factor")
+    QTest::newRow("Rack-42U") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::Rack42Id) << QStringLiteral("form factor")
                               << QStringLiteral("42U");
-    QTest::newRow("RAID1") << 6 << int(CServerPreferencePage::Raid1Id) << QStringLiteral("raid")
+    QTest::newRow("RAID1") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::Raid1Id) << QStringLiteral("raid")
                            << QStringLiteral("1");
-    QTest::newRow("RAID5") << 6 << int(CServerPreferencePage::Raid5Id) << QStringLiteral("raid")
+    QTest::newRow("RAID5") << int(WizardPage::ServerPreference) << int(CServerPreferencePage::Raid5Id) << QStringLiteral("raid")
                            << QStringLiteral("5");
-    QTest::newRow("ZORVA Array") << 7 << int(CDiskStoragePage::ZorvaId) << QStringLiteral("controller")
+    QTest::newRow("ZORVA Array") << int(WizardPage::DiskStorage) << int(CDiskStoragePage::ZorvaId) << QStringLiteral("controller")
                                  << QStringLiteral("ZORVA");
-    QTest::newRow("Fibre Channel") << 7 << int(CDiskStoragePage::FibreId) << QStringLiteral("controller")
+    QTest::newRow("Fibre Channel") << int(WizardPage::DiskStorage) << int(CDiskStoragePage::FibreId) << QStringLiteral("controller")
                                    << QStringLiteral("Fibre");
-    QTest::newRow("SCSI, already checked") << 7 << int(CDiskStoragePage::ScsiId) << QStringLiteral("controller")
+    QTest::newRow("SCSI, already checked") << int(WizardPage::DiskStorage) << int(CDiskStoragePage::ScsiId) << QStringLiteral("controller")
                                            << QStringLiteral("All");
-    QTest::newRow("no internal bays") << 7 << int(CDiskStoragePage::NoInternalId) << QStringLiteral("placement")
+    QTest::newRow("no internal bays") << int(WizardPage::DiskStorage) << int(CDiskStoragePage::NoInternalId) << QStringLiteral("placement")
                                       << QStringLiteral("0");
-    QTest::newRow("internal bays first") << 7 << int(CDiskStoragePage::InternalFirstId)
+    QTest::newRow("internal bays first") << int(WizardPage::DiskStorage) << int(CDiskStoragePage::InternalFirstId)
                                          << QStringLiteral("placement") << QStringLiteral("1");
 }
 
@@ -168,8 +159,8 @@ void TestPreferencePages::eachRadioWritesItsCode()
 
 void TestPreferencePages::tapeListIsSortedAndMapsToCodes()
 {
-    GoTo(6);
-    auto* list = Page(6)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId);
+    GoTo(WizardPage::ServerPreference);
+    auto* list = Page(WizardPage::ServerPreference)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId);
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->itemText(i);
@@ -193,9 +184,9 @@ void TestPreferencePages::tapeListIsSortedAndMapsToCodes()
 
 void TestPreferencePages::steppingStoresUpToSeven()
 {
-    GoTo(6);
-    auto* spin = Page(6)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
-    auto* quantity = Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
+    GoTo(WizardPage::ServerPreference);
+    auto* spin = Page(WizardPage::ServerPreference)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
+    auto* quantity = Page(WizardPage::ServerPreference)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
     QCOMPARE(spin->Lower(), 0);
     QCOMPARE(spin->Upper(), 7);
     QList<int> stored;
@@ -217,9 +208,9 @@ void TestPreferencePages::steppingStoresUpToSeven()
 
 void TestPreferencePages::typedQuantityRules()
 {
-    GoTo(6);
-    auto* spin = Page(6)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
-    auto* quantity = Page(6)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
+    GoTo(WizardPage::ServerPreference);
+    auto* spin = Page(WizardPage::ServerPreference)->ControlAs<UpDownControl>(CServerPreferencePage::SpinId);
+    auto* quantity = Page(WizardPage::ServerPreference)->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId);
     TypeOver(quantity, QStringLiteral("5"));
     QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
     QCOMPARE(spin->Pos(), 5);
@@ -231,21 +222,21 @@ void TestPreferencePages::typedQuantityRules()
     QCOMPARE(spin->Pos(), 5);
     QCOMPARE(g_pSizingInputs->m_bChanged, 0);
 
-    m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 7."));
+    m_boxes->Expect(MessageTexts::IntegerBetween(0, 7));
     TypeOver(quantity, QStringLiteral("9"));
     QVERIFY2(m_boxes->Problems().isEmpty(), qPrintable(m_boxes->Problems()));
     QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
 
     // Leaving the page reads the quantity again, and refuses.
-    m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 7."));
+    m_boxes->Expect(MessageTexts::IntegerBetween(0, 7));
     QVERIFY(m_wizard->Next());
-    QCOMPARE(m_wizard->Current(), 6);
+    QCOMPARE(m_wizard->Current(), WizardPage::ServerPreference);
 }
 
 void TestPreferencePages::driveCheckMarkFollowsTheChoice()
 {
-    GoTo(7);
-    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    GoTo(WizardPage::DiskStorage);
+    auto* drives = Page(WizardPage::DiskStorage)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
     QStringList items;
     for (int row = 0; row < drives->count(); ++row)
         items << drives->item(row)->text();
@@ -291,6 +282,30 @@ void TestPreferencePages::driveCheckMarkFollowsTheChoice()
     QTest::keyClick(drives, Qt::Key_Home);
     QCOMPARE(checked(), QList<int>{0});
     QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("4-7200"));
+}
+
+void TestPreferencePages::diskPageArrivesWithNoDriveHighlighted()
+{
+    GoTo(6);
+    g_pSizingInputs->m_bChanged = 0;
+    GoTo(7);
+    auto* drives = Page(7)->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+    auto* scsi = Page(7)->ControlAs<QRadioButton>(CDiskStoragePage::ScsiId);
+    // The list shows only the check mark: no selection, and no focus frame on any item.
+    QVERIFY(drives->selectedItems().isEmpty());
+    QCOMPARE(drives->item(3)->checkState(), Qt::Checked);
+    QVERIFY(!drives->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), scsi);
+
+    // Tabbing back into the list puts its cursor on the checked drive, still without choosing it.
+    QTest::keyClick(scsi, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), drives);
+    QCOMPARE(drives->currentRow(), 3);
+    QVERIFY(drives->selectedItems().isEmpty());
+    QCOMPARE(g_pSizingInputs->m_bChanged, 0);
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("9-10K"));
+    QTest::keyClick(drives, Qt::Key_Down);
+    QCOMPARE(Field(QStringLiteral("drive")), QStringLiteral("18-7200"));
 }
 
 SIZER_TEST_CLASS(TestPreferencePages)

@@ -1,3 +1,4 @@
+#include "MessageTexts.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestClassRegistry.h"
 #include "platform/ui/DataExchange.h"
@@ -64,8 +65,7 @@ void TestDialogLayer::init()
 
 void TestDialogLayer::cleanup()
 {
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
+    END_MESSAGE_BOXES(m_boxes);
 }
 
 void TestDialogLayer::parseIntFollowsTheToolkit_data()
@@ -104,7 +104,7 @@ void TestDialogLayer::rangeFailureStoresReportsAndRefocuses()
     auto* edit = new QLineEdit(QStringLiteral("9"), &dialog);
     dialog.show();
     other->setFocus();
-    m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 7."));
+    m_boxes->Expect(MessageTexts::IntegerBetween(0, 7));
     DataExchange dx;
     int value = 3;
     QVERIFY(!dx.Int(edit, value, 0, 7));
@@ -113,7 +113,7 @@ void TestDialogLayer::rangeFailureStoresReportsAndRefocuses()
     QCOMPARE(dialog.focusWidget(), edit);
     QCOMPARE(edit->selectedText(), QStringLiteral("9"));
 
-    m_boxes->Expect(QStringLiteral("Please enter an integer."));
+    m_boxes->Expect(MessageTexts::NotAnInteger);
     edit->setText(QStringLiteral("x"));
     DataExchange again;
     QVERIFY(!again.Int(edit, value, 0, 7));
@@ -124,7 +124,7 @@ void TestDialogLayer::exchangeStopsAtTheFirstFailure()
 {
     QLineEdit first(QStringLiteral("oops"));
     QLineEdit second(QStringLiteral("5"));
-    m_boxes->Expect(QStringLiteral("Please enter an integer."));
+    m_boxes->Expect(MessageTexts::NotAnInteger);
     DataExchange dx;
     int a = 1;
     int b = 2;

@@ -1,6 +1,7 @@
 #include "TestClassRegistry.h"
 #include "session/CSizerApp.h"
 #include "platform/ui/HelpWindow.h"
+#include "wizard/WizardPages.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -46,7 +47,7 @@ void TestHelpWindow::unknownContextShowsTheContents()
 void TestHelpWindow::contentsButtonShowsTheContents()
 {
     HelpWindow help;
-    help.ShowTopic(CSizerApp::PageHelpContext(2), 1);
+    help.ShowTopic(CSizerApp::PageHelpContext(WizardPage::AutoDetect), 1);
     QPushButton* contents = nullptr;
     for (QPushButton* button : help.findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("&Contents"))

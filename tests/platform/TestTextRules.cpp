@@ -5,7 +5,6 @@
 #include "platform/StringToInt.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <climits>
@@ -93,10 +92,7 @@ void TestTextRules::lineReaderPieces()
 
     TestHome home;
     const QString path = home.WorkDir() + QStringLiteral("/text.txt");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    TestHome::WriteFile(path, content);
 
     LineReader reader;
     QVERIFY(reader.Open(path));
@@ -111,9 +107,7 @@ void TestTextRules::lineReaderPieces()
 void TestTextRules::dataFilesMatchWithoutCase()
 {
     TestHome home;
-    QFile file(home.WorkDir() + QStringLiteral("/perfdata.TXT"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    TestHome::WriteFile(home.WorkDir() + QStringLiteral("/perfdata.TXT"), {});
     QCOMPARE(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("PerfData.txt")),
              home.WorkDir() + QStringLiteral("/perfdata.TXT"));
     QVERIFY(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("ReportTemp.htm")).isEmpty());

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QFile>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -31,17 +30,12 @@ const QByteArray UserExport = "Windows Registry Editor Version 5.00\r\n"
 
 void WriteStore(const QByteArray& text)
 {
-    const QString path = RegistryStore::DefaultPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    TestHome::WriteFile(RegistryStore::DefaultPath(), text);
 }
 
 QByteArray ReadStore()
 {
-    QFile file(RegistryStore::DefaultPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestHome::ReadFile(RegistryStore::DefaultPath());
 }
 
 // The code of the exception that call throws, or -1 when it throws none.
@@ -242,10 +236,7 @@ private slots:
     {
         // A loaded key cannot be unloaded while a key inside it is held, which makes holding visible.
         const QString hive = m_home->TempDir() + QStringLiteral("/hive.reg");
-        QFile file(hive);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[HKEY_USERS\\Saved]\n\"Name\"=\"value\"\n[HKEY_USERS\\Saved\\Sub]\n");
-        file.close();
+        TestHome::WriteFile(hive, "[HKEY_USERS\\Saved]\n\"Name\"=\"value\"\n[HKEY_USERS\\Saved\\Sub]\n");
         CRegistry users;
         users.Open(HKEY_USERS, QString(), 0, KEY_ALL_ACCESS);
         users.LoadKey(QStringLiteral("Loaded"), hive);

@@ -1,6 +1,5 @@
-#include "ScriptedMessageBoxes.h"
 #include "TestClassRegistry.h"
-#include "WizardFixture.h"
+#include "WizardTestCase.h"
 #include "BuildSettings.h"
 #include "session/CSizerApp.h"
 #include "app/CWelcomePage.h"
@@ -8,6 +7,8 @@
 #include "settings/CVendorInfo.h"
 #include "settings/ui/CVendorInfoDlg.h"
 #include "settings/SettingsGlobals.h"
+#include "settings/SizerProfile.h"
+#include "wizard/WizardPages.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString Vendor = QStringLiteral("Vendor");
 const QList<int> BoxIds{CVendorInfoDlg::NameId, CVendorInfoDlg::TelId, CVendorInfoDlg::FaxId,
                         CVendorInfoDlg::EMailId, CVendorInfoDlg::URLId};
 
@@ -28,9 +28,9 @@ QLineEdit* Box(const CVendorInfoDlg& dialog, int id)
 QStringList ProfileVendor()
 {
     QStringList values;
-    for (const char* key : {"Vendor Name", "Vendor eMail", "Vendor Telephone Nummber", "Vendor URL",
-                            "Vendor Fax Number"})
-        values << theApp.GetProfileString(Vendor, QString::fromLatin1(key));
+    using namespace SizerProfile;
+    for (const QString& key : {VendorNameKey, VendorEMailKey, VendorTelephoneKey, VendorURLKey, VendorFaxKey})
+        values << theApp.GetProfileString(VendorSection, key);
     return values;
 }
 
@@ -49,12 +49,9 @@ QStringList Defaults()
 
 }
 
-class TestVendorInfoDlg : public QObject {
+class TestVendorInfoDlg : public WizardTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void opensWithFiveEmptyBoxes();
     void applyStoresProfileAndSessionRecord_data();
     void applyStoresProfileAndSessionRecord();
@@ -62,25 +59,7 @@ private slots:
     void emptyNameMakesTheNextStartSeedTheDefaults();
     void optionButtonRunsTheDialog();
     void tabOrderFollowsTheTemplate();
-
-private:
-    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
-    std::unique_ptr<WizardFixture> m_wizard;
 };
-
-void TestVendorInfoDlg::init()
-{
-    m_boxes = std::make_unique<ScriptedMessageBoxes>();
-    m_wizard = std::make_unique<WizardFixture>();
-    m_wizard->Start();
-}
-
-void TestVendorInfoDlg::cleanup()
-{
-    m_wizard.reset();
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
-}
 
 void TestVendorInfoDlg::opensWithFiveEmptyBoxes()
 {
@@ -151,7 +130,7 @@ void TestVendorInfoDlg::cancelChangesNothing()
 void TestVendorInfoDlg::emptyNameMakesTheNextStartSeedTheDefaults()
 {
     CPrivateProfile profile(m_wizard->Home().ProfilePath());
-    profile.WriteString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    profile.WriteString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                         QStringLiteral("http://edited.example/?"));
     {
         CVendorInfoDlg dialog(m_wizard->Wizard());
@@ -172,7 +151,7 @@ void TestVendorInfoDlg::emptyNameMakesTheNextStartSeedTheDefaults()
 void TestVendorInfoDlg::optionButtonRunsTheDialog()
 {
     CWizardDlg* frame = m_wizard->Wizard();
-    auto* option = frame->Page(0)->ControlAs<QPushButton>(CWelcomePage::OptionId);
+    auto* option = frame->Page(WizardPage::Welcome)->ControlAs<QPushButton>(CWelcomePage::OptionId);
     QStringList seen;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CVendorInfoDlg*>(QApplication::activeModalWidget());
@@ -183,7 +162,7 @@ void TestVendorInfoDlg::optionButtonRunsTheDialog()
     });
     QTest::mouseClick(option, Qt::LeftButton);
     QCOMPARE(seen, (QStringList{QStringLiteral("Vendor Infomation"), QString()}));
-    QCOMPARE(m_wizard->Current(), 0);
+    QCOMPARE(m_wizard->Current(), WizardPage::Welcome);
     QVERIFY(!frame->BackButton()->isEnabled());
     QVERIFY(frame->NextButton()->isEnabled());
     QCOMPARE(ProfileVendor(), Defaults());

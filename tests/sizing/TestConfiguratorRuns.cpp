@@ -1,17 +1,19 @@
 #include "EndedProcess.h"
+#include "MessageTexts.h"
+#include "NullProgress.h"
+#include "ScopedService.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 #include "session/CSizerApp.h"
+#include "settings/SizerProfile.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
-#include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 
-#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
@@ -23,18 +25,8 @@
 
 namespace {
 
-const QString ConnectionWarning = QStringLiteral(
-    "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
-    "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
-const QString NoConfiguration =
-    QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
-
-class NoProgress : public ProgressService {
-public:
-    void Start() override {}
-    void SetProgress(int) override {}
-    void Finish() override {}
-};
+using MessageTexts::ConnectionWarning;
+using MessageTexts::NoConfiguration;
 
 // Answers every box with the next answer and records what was shown and how
 // many solutions the computation had appended at that moment.
@@ -44,9 +36,7 @@ public:
         : m_inputs(inputs)
         , m_answer(answer)
     {
-        SetMessageBoxService(this);
     }
-    ~RecordingMessageBoxes() override { SetMessageBoxService(nullptr); }
     MessageResult Show(const QString& text, MessageButtons buttons) override
     {
         shown << QStringLiteral("%1 after %2").arg(text).arg(m_inputs.m_solutions.m_nCount);
@@ -57,6 +47,7 @@ public:
 private:
     const CSizingInputs& m_inputs;
     MessageResult m_answer;
+    ScopedMessageBoxService m_installed{this};
 };
 
 // One usable row per behaviour letter, systems S1, S2, ...
@@ -108,7 +99,7 @@ void TestConfiguratorRuns::init()
 {
     m_home = std::make_unique<TestHome>();
     m_server = std::make_unique<LoopbackHttpServer>();
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               m_server->BaseUrl() + QStringLiteral("/configure?"));
 }
 
@@ -139,17 +130,13 @@ void TestConfiguratorRuns::Serve(const QString& behaviour)
 
 RunOutcome TestConfiguratorRuns::Run(const QString& behaviour, int maxChecksInFlight, MessageResult answer)
 {
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write fixture");
-    file.write(Rows(int(behaviour.size())));
-    file.close();
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(int(behaviour.size())));
     Serve(behaviour);
 
     CSizingInputs inputs(500, 0.0);
     RecordingMessageBoxes boxes(inputs, answer);
     int check = 1;
-    NoProgress progress;
+    NullProgress progress;
     const qsizetype before = m_server->Requests().size();
     ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, {}, maxChecksInFlight);
 
@@ -228,10 +215,7 @@ void TestConfiguratorRuns::overlapGivesTheSequentialOutcome()
 void TestConfiguratorRuns::checksStartInRowOrderAndOverlap()
 {
     // Every answer takes 300 ms: the first four rows are asked before any answer is back.
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(Rows(6));
-    file.close();
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(6));
     CSizingInputs inputs(500, 0.0);
     QMap<int, int> solutionsWhenAsked;
     m_server->SetRule([&](const LoopbackHttpServer::Request& request) {
@@ -243,7 +227,7 @@ void TestConfiguratorRuns::checksStartInRowOrderAndOverlap()
     });
 
     int check = 1;
-    NoProgress progress;
+    NullProgress progress;
     QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 6);
     QCOMPARE(solutionsWhenAsked.keys(), (QList<int>{1, 2, 3, 4, 5, 6}));
@@ -261,15 +245,12 @@ void TestConfiguratorRuns::unreachableWithOkLeavesLaterComputationsUnchecked()
     QCOMPARE(first.check, 0);
 
     // The switch stays off for the run: no request and no warning any more.
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(Rows(3));
-    file.close();
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(3));
     const qsizetype requests = m_server->Requests().size();
     CSizingInputs inputs(500, 0.0);
     RecordingMessageBoxes boxes(inputs, MessageResult::Ok);
     int check = first.check;
-    NoProgress progress;
+    NullProgress progress;
     QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 3);
     QVERIFY(boxes.shown.isEmpty());
@@ -279,16 +260,13 @@ void TestConfiguratorRuns::unreachableWithOkLeavesLaterComputationsUnchecked()
 
 void TestConfiguratorRuns::cancelClosesTheWizardAndEndsWithCodeZero()
 {
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(Rows(6));
-    file.close();
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(6));
     Serve(QStringLiteral("auaaaa"));
 
     CSizingInputs inputs(500, 0.0);
     RecordingMessageBoxes boxes(inputs, MessageResult::Cancel);
     int check = 1;
-    NoProgress progress;
+    NullProgress progress;
     QStringList events;
     const ComputationHooks hooks{[&] { events << QStringLiteral("empty list"); }, {},
                                  [&] { events << QStringLiteral("close wizard after ") + boxes.shown.join(','); }};
@@ -304,21 +282,18 @@ void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
         // The child: the real process end, message boxes answered as in an unattended run.
         SetEndProcessHandler(nullptr);
         AnsweringMessageBoxes answering({QStringLiteral("cancel")});
-        SetMessageBoxService(&answering);
-        theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+        const ScopedMessageBoxService installed(&answering);
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                                   qEnvironmentVariable("SIZER_CHILD_URL"));
         CSizingInputs inputs(500, 0.0);
         int check = 1;
-        NoProgress progress;
+        NullProgress progress;
         ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, ConfiguratorChecker(), progress);
         std::printf("computation returned\n");
         std::exit(3);
     }
 
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(Rows(3));
-    file.close();
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(3));
     Serve(QStringLiteral("uaa"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

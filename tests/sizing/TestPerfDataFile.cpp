@@ -2,7 +2,6 @@
 #include "TestClassRegistry.h"
 #include "sizing/PerfDataFile.h"
 
-#include <QFile>
 #include <QTest>
 
 class TestPerfDataFile : public QObject {
@@ -32,10 +31,7 @@ private slots:
 QString TestPerfDataFile::Write(const QByteArray& content)
 {
     const QString path = m_home->WorkDir() + QStringLiteral("/PerfData.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write fixture");
-    file.write(content);
+    TestHome::WriteFile(path, content);
     return path;
 }
 

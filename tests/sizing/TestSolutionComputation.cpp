@@ -1,3 +1,4 @@
+#include "MessageTexts.h"
 #include "ScriptedMessageBoxes.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "TestHome.h"
@@ -6,7 +7,6 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <climits>
@@ -60,9 +60,6 @@ QByteArray Bytes(const char (&text)[N])
     return QByteArray(text, qsizetype(N - 1));
 }
 
-const QString NoConfiguration =
-    QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
-
 }
 
 class TestSolutionComputation : public QObject {
@@ -97,16 +94,13 @@ void TestSolutionComputation::init()
 
 void TestSolutionComputation::cleanup()
 {
-    VERIFY_MESSAGE_BOXES(*m_boxes);
-    m_boxes.reset();
     m_home.reset();
+    END_MESSAGE_BOXES(m_boxes);
 }
 
 void TestSolutionComputation::WriteData(const QByteArray& content) const
 {
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), content);
 }
 
 void TestSolutionComputation::raidScaling_data()
@@ -225,7 +219,7 @@ void TestSolutionComputation::selectionRules()
     inputs.SetAvailability(availability);
     inputs.SetFormFactor(formFactor);
     if (expected.isEmpty())
-        m_boxes->Expect(NoConfiguration);
+        m_boxes->Expect(MessageTexts::NoConfiguration);
 
     int check = 0;
     RecordingProgress progress;
@@ -317,7 +311,7 @@ void TestSolutionComputation::missingDataFileReportsAndKeepsNothing()
 {
     CSizingInputs inputs(500, 0.0);
     inputs.m_solutions.Add(CSolution());
-    m_boxes->Expect(QStringLiteral("Unable to open data file"));
+    m_boxes->Expect(MessageTexts::UnableToOpenDataFile);
     int check = 1;
     RecordingProgress progress;
     bool listTouched = false;
@@ -340,7 +334,7 @@ void TestSolutionComputation::noSolutionEmptiesListThenShowsMessageThenDisablesB
                                  },
                                  [&] { order << QStringLiteral("disable buttons ") + QString::number(m_boxes->Shown().size()); },
                                  {}};
-    m_boxes->Expect(NoConfiguration);
+    m_boxes->Expect(MessageTexts::NoConfiguration);
     QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress, hooks), 0);
     QCOMPARE(order, (QStringList{"empty list ", "disable buttons 1"}));
     QCOMPARE(progress.calls.last(), QStringLiteral("finish"));

@@ -1,3 +1,4 @@
+#include "MessageTexts.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
@@ -17,9 +18,6 @@ const QByteArray ThreeRows = "1000,Model A,CPU X,2,0,2,AT|AR\n"
                              "1000,Model B,CPU Y,4,0,2,BT|BR\n"
                              "100,Too Small,CPU Z,1,0,1,ZT|ZR\n"
                              "1500,Model C,CPU Z,8,0,2,CT|CR\n";
-
-const QString NoConfiguration =
-    QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
 
 }
 
@@ -55,8 +53,7 @@ void TestSolutionListPage::init()
     g_pSizingInputs = new CSizingInputs(500, 0.0);
     g_nMaxServerUsers = 1500;
     g_bConfiguratorCheck = 0;
-    QFile::copy(TestHome::ShippedDataDir() + QStringLiteral("/ReportTemp.htm"),
-                m_home->WorkDir() + QStringLiteral("/ReportTemp.htm"));
+    m_home->CopyShippedData({QStringLiteral("ReportTemp.htm")});
     m_parent = std::make_unique<QWidget>();
     m_page = new CSolutionListPage;
     m_page->setParent(m_parent.get());
@@ -65,19 +62,16 @@ void TestSolutionListPage::init()
 
 void TestSolutionListPage::cleanup()
 {
-    VERIFY_MESSAGE_BOXES(*m_boxes);
     m_parent.reset();
     m_page = nullptr;
     ResetSession();
-    m_boxes.reset();
     m_home.reset();
+    END_MESSAGE_BOXES(m_boxes);
 }
 
 void TestSolutionListPage::WriteData(const QByteArray& content) const
 {
-    QFile file(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), content);
 }
 
 QStringList TestSolutionListPage::Lines() const
@@ -164,7 +158,7 @@ void TestSolutionListPage::noQualifyingRowEmptiesListOnce()
     EnableButtons();
 
     WriteData("100,Too Small,P,1,0,1,T|R\n");
-    m_boxes->Expect(NoConfiguration);
+    m_boxes->Expect(MessageTexts::NoConfiguration);
     m_page->FillSolutionList(1);
     QVERIFY(Lines().isEmpty());
     QVERIFY(!AnyButtonEnabled());
@@ -183,7 +177,7 @@ void TestSolutionListPage::missingDataFileKeepsTheLines()
     m_page->FillSolutionList(1);
     QFile::remove(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
 
-    m_boxes->Expect(QStringLiteral("Unable to open data file"));
+    m_boxes->Expect(MessageTexts::UnableToOpenDataFile);
     m_page->FillSolutionList(1);
     QCOMPARE(Lines().size(), 3);
     QCOMPARE(g_pSizingInputs->m_solutions.m_nCount, 0);

@@ -1,5 +1,6 @@
 #include "EndedProcess.h"
 #include "LoopbackHttpServer.h"
+#include "MessageTexts.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestClassRegistry.h"
 #include "WizardFixture.h"
@@ -8,7 +9,9 @@
 #include "platform/ProcessExit.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/ui/CSolutionListPage.h"
+#include "settings/SizerProfile.h"
 #include "sizing/SizingGlobals.h"
+#include "wizard/WizardPages.h"
 
 #include <QListWidget>
 #include <QProcess>
@@ -20,15 +23,12 @@
 
 namespace {
 
-const QString ConnectionWarning = QStringLiteral(
-    "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
-    "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
-
-constexpr int SolutionListPage = 8;
+using MessageTexts::ConnectionWarning;
+constexpr int SolutionListPage = WizardPage::SolutionList;
 
 void PointProfileAt(const QString& url)
 {
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"), url);
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, url);
 }
 
 // The offline road with 500 users, up to the disk storage page.
@@ -121,7 +121,7 @@ void TestSolutionListWizard::cancelOnTheWarningEndsTheRealProcessWithCodeZero()
         // The child: the real wizard, boxes answered as in an unattended run, the real process end.
         SetEndProcessHandler(nullptr);
         AnsweringMessageBoxes answering({QStringLiteral("cancel")});
-        SetMessageBoxService(&answering);
+        const ScopedMessageBoxService installed(&answering);
         WizardFixture wizard;
         wizard.Start();
         PointProfileAt(qEnvironmentVariable("SIZER_CHILD_URL"));

@@ -24,12 +24,15 @@ void FailOnUnexpectedEndProcess()
 int ExitCodeOf(const std::function<void()>& action)
 {
     SetEndProcessHandler([](int code) { throw ProcessEnded{code}; });
+    // Whatever way the action leaves, an end of the process fails the run again.
+    struct Restore {
+        ~Restore() { FailOnUnexpectedEndProcess(); }
+    } restore;
     int exitCode = -1;
     try {
         action();
     } catch (const ProcessEnded& ended) {
         exitCode = ended.code;
     }
-    FailOnUnexpectedEndProcess();
     return exitCode;
 }

@@ -1,15 +1,5 @@
 #include "ScriptedMessageBoxes.h"
 
-ScriptedMessageBoxes::ScriptedMessageBoxes()
-{
-    SetMessageBoxService(this);
-}
-
-ScriptedMessageBoxes::~ScriptedMessageBoxes()
-{
-    SetMessageBoxService(nullptr);
-}
-
 void ScriptedMessageBoxes::Expect(const QString& text, MessageResult answer, MessageButtons buttons)
 {
     m_expected.append({text, answer, buttons});

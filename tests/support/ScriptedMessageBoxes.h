@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScopedService.h"
 #include "platform/MessageBoxService.h"
 
 #include <QList>
@@ -10,9 +11,6 @@
 // failure; so is an expected box that never came. Installs itself for its lifetime.
 class ScriptedMessageBoxes : public MessageBoxService {
 public:
-    ScriptedMessageBoxes();
-    ~ScriptedMessageBoxes() override;
-
     void Expect(const QString& text, MessageResult answer = MessageResult::Ok,
                 MessageButtons buttons = MessageButtons::Ok);
     MessageResult Show(const QString& text, MessageButtons buttons) override;
@@ -31,11 +29,22 @@ private:
     QList<Expected> m_expected;
     QStringList m_shown;
     QStringList m_problems;
+    ScopedMessageBoxService m_installed{this};
 };
 
-// Use in a test's cleanup(): fails the test when the script was not followed.
+// Fails the test when the script was not followed.
 #define VERIFY_MESSAGE_BOXES(boxes) \
     do { \
         const QString problems = (boxes).Problems(); \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems)); \
+    } while (false)
+
+// Use in a test's cleanup() on the test's std::unique_ptr to the boxes: takes
+// them down whatever the outcome, then fails the test when the script was not
+// followed.
+#define END_MESSAGE_BOXES(boxes) \
+    do { \
+        const QString problems = (boxes) ? (boxes)->Problems() : QString(); \
+        (boxes).reset(); \
         QVERIFY2(problems.isEmpty(), qPrintable(problems)); \
     } while (false)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,9 +39,19 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
+    for (const auto& [name, value] : std::as_const(m_oldProxy))
+        RestoreVariable(name, value);
     QDir::setCurrent(m_oldWorkDir);
     RestoreVariable("XDG_CONFIG_HOME", m_oldConfig);
     RestoreVariable("TEMP", m_oldTemp);
+}
+
+void TestHome::ClearProxyVariables()
+{
+    for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"}) {
+        m_oldProxy.append({name, SavedVariable(name)});
+        qunsetenv(name);
+    }
 }
 
 QString TestHome::ConfigDir() const
@@ -73,4 +84,18 @@ void TestHome::CopyShippedData(const QStringList& names) const
     const QStringList files = names.isEmpty() ? DataFiles::RequiredFiles() : names;
     for (const QString& name : files)
         QFile::copy(ShippedDataDir() + QLatin1Char('/') + name, WorkDir() + QLatin1Char('/') + name);
+}
+
+void TestHome::WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray TestHome::ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -18,12 +18,11 @@ WizardFixture::~WizardFixture()
 {
     DestroyWizard();
     theApp.ExitInstance();
-    theApp.SetShell(nullptr);
 }
 
 void WizardFixture::Start()
 {
-    theApp.SetShell(this);
+    m_installed.emplace(this);
     theApp.InitInstance();
 }
 
@@ -31,9 +30,14 @@ void WizardFixture::RunWizard()
 {
     CreateWizard();
     Frame()->show();
-    Frame()->activateWindow();
-    if (!QTest::qWaitForWindowActive(Frame()))
+    if (!Activate())
         qWarning("WizardFixture: the wizard did not become the active window");
+}
+
+bool WizardFixture::Activate()
+{
+    Frame()->activateWindow();
+    return QTest::qWaitForWindowActive(Frame());
 }
 
 bool WizardFixture::Next()
@@ -56,7 +60,7 @@ void WizardFixture::ChooseMethod(bool autoDetect)
 {
     while (Current() > WizardPage::Method)
         Back();
-    if (Current() == 0)
+    if (Current() == WizardPage::Welcome)
         Next();
     auto* page = Frame()->Page(WizardPage::Method);
     const int id = autoDetect ? CInterviewMethodPage::AutoDetectId : CInterviewMethodPage::OfflineId;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ScopedService.h"
 #include "TestHome.h"
 #include "wizard/ui/CWizardDlg.h"
 #include "app/WizardShell.h"
 
 #include <QPushButton>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -27,6 +30,8 @@ public:
     T* Page(int index) const { return qobject_cast<T*>(Frame()->Page(index)); }
     int Current() const { return Frame()->m_nCurrent; }
 
+    // Makes the frame the active window, so keys reach it; false when it did not become active.
+    bool Activate();
     // Clicks Next or Back as the user would; false when the button was disabled.
     bool Next();
     bool Back();
@@ -37,6 +42,7 @@ public:
 
 private:
     TestHome m_home;
+    std::optional<ScopedShell> m_installed;
 };
 
 // Replaces an edit's whole text as typing over a selection does: one change.

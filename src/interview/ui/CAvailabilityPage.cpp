@@ -3,7 +3,11 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <array>
 
 CAvailabilityPage::CAvailabilityPage()
     : CWizardPage(Layout())
@@ -34,10 +38,36 @@ DialogTemplate CAvailabilityPage::Layout()
 
 void CAvailabilityPage::OnInitDialog()
 {
+    SpreadRadios();
     ControlAs<QRadioButton>(StandardId)->setChecked(true);
     connect(ControlAs<QRadioButton>(StandardId), &QRadioButton::clicked, this, [this] { OnLevel(0); });
     connect(ControlAs<QRadioButton>(BusinessCriticalId), &QRadioButton::clicked, this, [this] { OnLevel(1); });
     connect(ControlAs<QRadioButton>(AlwaysOnId), &QRadioButton::clicked, this, [this] { OnLevel(2); });
+}
+
+// The texts wrap to as many lines as the font needs, so the radios are stacked
+// from the first one down with equal gaps (between them and below the last)
+// that share out the group's free room, never less than half a line; the
+// group grows if the texts need more.
+void CAvailabilityPage::SpreadRadios()
+{
+    auto* group = findChild<QGroupBox*>();
+    const std::array<QWidget*, 3> radios{Control(StandardId), Control(BusinessCriticalId), Control(AlwaysOnId)};
+    const int top = radios.front()->y();
+    int heights = 0;
+    for (const QWidget* radio : radios)
+        heights += radio->height();
+    const int minGap = radios.front()->fontMetrics().lineSpacing() / 2;
+    const int room = group->geometry().bottom() - top - heights;
+    const int gap = std::max(minGap, room / int(radios.size()));
+    int y = top;
+    for (QWidget* radio : radios) {
+        radio->move(radio->x(), y);
+        y += radio->height() + gap;
+    }
+    const int bottom = radios.back()->geometry().bottom() + minGap;
+    if (bottom > group->geometry().bottom())
+        group->resize(group->width(), bottom - group->y() + 1);
 }
 
 void CAvailabilityPage::OnLevel(int level)

@@ -19,5 +19,6 @@ protected:
     void OnInitDialog() override;
 
 private:
+    void SpreadRadios();
     void OnLevel(int level);
 };

@@ -55,6 +55,8 @@ void CDiskStoragePage::OnInitDialog()
         item->setCheckState(Qt::Unchecked);
     }
     m_pDriveList->item(DefaultDrive)->setCheckState(Qt::Checked);
+    // Tabbing into the list starts at the checked drive, still without choosing it.
+    m_pDriveList->setCurrentRow(DefaultDrive, QItemSelectionModel::NoUpdate);
     ControlAs<QRadioButton>(InternalFirstId)->setChecked(true);
     ControlAs<QRadioButton>(ScsiId)->setChecked(true);
 
@@ -68,6 +70,18 @@ void CDiskStoragePage::OnInitDialog()
         connect(ControlAs<QRadioButton>(id), &QRadioButton::clicked, this, [this, code] { OnController(code); });
     connect(ControlAs<QRadioButton>(InternalFirstId), &QRadioButton::clicked, this, [this] { OnPlacement(1); });
     connect(ControlAs<QRadioButton>(NoInternalId), &QRadioButton::clicked, this, [this] { OnPlacement(0); });
+}
+
+// Arriving gives the focus to the chosen controller, not to the drive list,
+// whose focus frame would mark a drive that is not the checked one.
+QWidget* CDiskStoragePage::FirstField() const
+{
+    for (int id : {ScsiId, ZorvaId, FibreId}) {
+        auto* radio = ControlAs<QRadioButton>(id);
+        if (radio->isChecked())
+            return radio;
+    }
+    return CWizardPage::FirstField();
 }
 
 void CDiskStoragePage::OnDriveSelected()

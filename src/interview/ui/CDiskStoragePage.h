@@ -20,6 +20,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    QWidget* FirstField() const override;
 
 private:
     void OnDriveSelected();

@@ -13,6 +13,7 @@ bool DataExchange::ParseInt(const QString& text, int& value)
 bool DataExchange::Fail(QLineEdit* edit, const QString& message)
 {
     m_bFailed = true;
+    m_pFailedField = edit;
     MessageBox(message);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();

@@ -18,6 +18,8 @@ public:
     bool Text(QLineEdit* edit, QString& value);
 
     bool Failed() const { return m_bFailed; }
+    // The field that stopped the exchange; null while every field read cleanly.
+    QLineEdit* FailedField() const { return m_pFailedField; }
 
     // The toolkit's integer reading, without the message.
     static bool ParseInt(const QString& text, int& value);
@@ -26,6 +28,7 @@ private:
     bool Fail(QLineEdit* edit, const QString& message);
 
     bool m_bFailed = false;
+    QLineEdit* m_pFailedField = nullptr;
 };
 
 // Sets an edit's text and, like the toolkit's edits, notifies a change even

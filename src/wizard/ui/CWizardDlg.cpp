@@ -30,12 +30,12 @@ DialogTemplate FrameLayout()
     return {CWizardDlg::DialogId, 370, 202,
             QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
             {
-                {K::Picture, 1013, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
+                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
                 {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png"), ControlStyle::None,
                  QStringLiteral("Orvane")},
                 {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
                 {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},
-                {K::EtchedLine, 1009, 69, 173, 299, 1, {}},
+                {K::EtchedLine, CWizardDlg::SeparatorId, 69, 173, 299, 1, {}},
                 {K::Button, CWizardDlg::BackId, 79, 180, 50, 14, QStringLiteral("<< &Back"), ControlStyle::Disabled},
                 {K::DefaultButton, CWizardDlg::NextId, 135, 180, 50, 14, QStringLiteral("&Next >>")},
                 {K::Button, CWizardDlg::CloseId, 190, 180, 50, 14, QStringLiteral("&Close")},
@@ -68,7 +68,7 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     m_pNext->setObjectName(QStringLiteral("nextButton"));
     m_pClose->setObjectName(QStringLiteral("closeButton"));
     m_pHelp->setObjectName(QStringLiteral("helpButton"));
-    m_controls.value(1013)->setAccessibleName(tr("Side picture"));
+    m_controls.value(SidePictureId)->setAccessibleName(tr("Side picture"));
 
     connect(m_pNext, &QPushButton::clicked, this, &CWizardDlg::OnNext);
     connect(m_pBack, &QPushButton::clicked, this, &CWizardDlg::OnBack);
@@ -111,7 +111,7 @@ void CWizardDlg::OnInitDialog()
             page->Create(this);
             page->setGeometry(area);
         }
-        ShowPage(0);
+        ShowPage(WizardPage::Welcome);
     }
     m_pBack->setText(QStringLiteral("<< &Back"));
     m_pNext->setText(QStringLiteral("&Next >>"));
@@ -132,23 +132,15 @@ bool CWizardDlg::ShowPage(int index)
     if (!page)
         return false;
     page->show();
-    FocusFirstField(page);
+    // Typing goes into the page's field (the one that failed, if any) and Enter
+    // reaches Next, rather than a frame button that kept the focus from the page before.
+    if (QWidget* field = page->ArrivalFocus())
+        field->setFocus(Qt::TabFocusReason);
+    else
+        (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
     m_pTitle->SetText(m_captions.at(index));
     m_pTitle->repaint();
     return true;
-}
-
-// Typing goes into the page's first field and Enter reaches Next, rather than a
-// frame button that kept the focus from the page before.
-void CWizardDlg::FocusFirstField(QWidget* page)
-{
-    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPushButton*>(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    (m_pNext->isEnabled() ? m_pNext : m_pClose)->setFocus(Qt::TabFocusReason);
 }
 
 void CWizardDlg::SetPageEnabled(int index, unsigned enabled)
@@ -214,13 +206,17 @@ void CWizardDlg::OnNext()
         g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
         domino->LoadFromInputs();
     }
+    bool mailboxRefused = false;
     if (target == WizardPage::Availability && domino
         && (domino->m_nStoragePerUser < 2 || domino->m_nStoragePerUser > 100)) {
         MessageBox(QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size"));
         target = WizardPage::Domino;
+        mailboxRefused = true;
     }
 
-    ShowPage(target);
+    // The correction is typed where the refused value stands, not over the users.
+    if (ShowPage(target) && mailboxRefused)
+        domino->FocusControl(CDominoInstallPage::MailboxId);
 
     if (m_nCurrent == last) {
         EnableNext(0);

@@ -10,18 +10,20 @@ class CWizardPage;
 class QPushButton;
 
 // The program's one window: the pages in one page area under the title band,
-// moved through with Back and Next. Start-up owns the pages; the frame only
+// moved through with Back and Next. The shell owns the pages; the frame only
 // shows them. show() drives it without blocking, exec() runs it modally.
 class CWizardDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int DialogId = 133;
+    static constexpr int SidePictureId = 1013;
+    static constexpr int TitleId = 1010;
+    static constexpr int PageAreaId = 1012;
+    static constexpr int SeparatorId = 1009;
     static constexpr int BackId = 1011;
     static constexpr int NextId = 1;
     static constexpr int CloseId = 2;
-    static constexpr int HelpId = 57670;
-    static constexpr int PageAreaId = 1012;
-    static constexpr int TitleId = 1010;
+    static constexpr int HelpId = 57670; // the platform's standard help command
 
     explicit CWizardDlg(QWidget* parent = nullptr);
 
@@ -50,9 +52,6 @@ public slots:
 
 protected:
     void OnInitDialog();
-
-private:
-    void FocusFirstField(QWidget* page);
 
 public:
     QList<CWizardPage*> m_pages;

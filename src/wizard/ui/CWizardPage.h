@@ -3,6 +3,7 @@
 #include "platform/DialogTemplate.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class CWizardDlg;
@@ -21,6 +22,12 @@ public:
     // Reads and checks the fields into the members; false after the failing
     // field's message, with the focus on that field.
     bool ReadFields();
+    // The control that takes the focus when the frame shows the page: the
+    // field whose last read failed, else the page's first field; null when the
+    // page has no field.
+    QWidget* ArrivalFocus() const;
+    // Puts the focus on one control, its text selected, as a failed check does.
+    void FocusControl(int id);
 
     int DialogId() const { return m_dialog.id; }
     const DialogTemplate& Template() const { return m_dialog; }
@@ -33,8 +40,11 @@ public:
 protected:
     virtual void OnInitDialog() {}
     virtual void DoDataExchange(DataExchange& /*dx*/) {}
+    // The first control in tab order that takes typing or a choice: not a push button.
+    virtual QWidget* FirstField() const;
 
 private:
     DialogTemplate m_dialog;
     QHash<int, QWidget*> m_controls;
+    QPointer<QWidget> m_pFailedField;
 };

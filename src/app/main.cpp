@@ -3,11 +3,51 @@
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/QtMessageBoxService.h"
+#include "platform/ui/QtSaveFileDialog.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal)
+{
+    const char number = char(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+}
+
+// SIGTERM and SIGINT end the event loops, so that the wizard closes and the
+// shutdown clean-up runs like after Close; the signal number is returned.
+std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&caught] {
+        char number = 0;
+        if (::read(g_signalPipe[0], &number, 1) == 1 && !caught) {
+            caught = number;
+            QApplication::exit(128 + number);
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    return notifier;
+}
+
+}
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +56,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
+    int caughtSignal = 0;
+    const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);
 
     // Unattended runs (scripts, end-to-end tests) answer message boxes from a list.
     QtMessageBoxService qtMessageBoxes;
@@ -27,6 +69,8 @@ int main(int argc, char* argv[])
     } else {
         SetMessageBoxService(&qtMessageBoxes);
     }
+    QtSaveFileDialog saveFileDialog;
+    SetSaveFileService(&saveFileDialog);
 
     HelpWindow help;
     SetHelpService(&help);
@@ -34,5 +78,11 @@ int main(int argc, char* argv[])
     theApp.SetShell(&shell);
 
     theApp.InitInstance();
-    return theApp.ExitInstance();
+    const int exitCode = theApp.ExitInstance();
+    if (caughtSignal) {
+        // End the way the signal ends a program, now that nothing is left behind.
+        std::signal(caughtSignal, SIG_DFL);
+        std::raise(caughtSignal);
+    }
+    return exitCode;
 }

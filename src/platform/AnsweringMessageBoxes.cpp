@@ -10,8 +10,18 @@ AnsweringMessageBoxes::AnsweringMessageBoxes(const QStringList& answers)
 MessageResult AnsweringMessageBoxes::Show(const QString& text, MessageButtons buttons)
 {
     const QString answer = m_answers.isEmpty() ? QStringLiteral("ok") : m_answers.takeFirst().trimmed().toLower();
-    const bool cancel = buttons == MessageButtons::OkCancel && answer == QLatin1String("cancel");
-    std::fprintf(stderr, "message: %s\nanswer: %s\n", text.toUtf8().constData(), cancel ? "cancel" : "ok");
+    MessageResult result = MessageResult::Ok;
+    const char* shown = "ok";
+    if (buttons == MessageButtons::OkCancel && answer == QLatin1String("cancel")) {
+        result = MessageResult::Cancel;
+        shown = "cancel";
+    } else if (buttons == MessageButtons::YesNo) {
+        // A question is only answered Yes when the list says so.
+        const bool yes = answer == QLatin1String("yes");
+        result = yes ? MessageResult::Yes : MessageResult::No;
+        shown = yes ? "yes" : "no";
+    }
+    std::fprintf(stderr, "message: %s\nanswer: %s\n", text.toUtf8().constData(), shown);
     std::fflush(stderr);
-    return cancel ? MessageResult::Cancel : MessageResult::Ok;
+    return result;
 }

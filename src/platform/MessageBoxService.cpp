@@ -20,3 +20,9 @@ MessageResult MessageBox(const QString& text, MessageButtons buttons)
         return MessageResult::Ok;
     return g_messageBoxService->Show(text, buttons);
 }
+
+void ErrorMessageBox(const QString& text)
+{
+    if (g_messageBoxService)
+        g_messageBoxService->ShowError(text);
+}

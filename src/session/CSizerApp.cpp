@@ -15,7 +15,7 @@
 #include "sizing/SizingGlobals.h"
 #include "wizard/WizardPages.h"
 #include "postoffice/PostOfficeGlobals.h"
-#include "report/ReportGlobals.h"
+#include "report/ReportWorkspace.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -134,10 +134,7 @@ bool CSizerApp::InitInstance()
 
 int CSizerApp::ExitInstance()
 {
-    for (const QString& file : std::as_const(g_tempFiles))
-        QFile::remove(file);
-    if (!g_strTempDir.isEmpty())
-        QDir().rmdir(g_strTempDir);
+    ReportWorkspace::Remove();
     ResetSession();
     return 0;
 }

@@ -53,7 +53,8 @@ void TestSolutionListPage::init()
     g_pSizingInputs = new CSizingInputs(500, 0.0);
     g_nMaxServerUsers = 1500;
     g_bConfiguratorCheck = 0;
-    m_home->CopyShippedData({QStringLiteral("ReportTemp.htm")});
+    // Creating the page copies the logo and the template into the report workspace.
+    m_home->CopyShippedData({QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")});
     m_parent = std::make_unique<QWidget>();
     m_page = new CSolutionListPage;
     m_page->setParent(m_parent.get());

@@ -21,6 +21,9 @@ MessageResult ScriptedMessageBoxes::Show(const QString& text, MessageButtons but
         m_problems << QStringLiteral("message box \"%1\" came with other buttons than expected").arg(text);
     if (expected.answer == MessageResult::Cancel && buttons != MessageButtons::OkCancel)
         m_problems << QStringLiteral("message box \"%1\" has no Cancel button").arg(text);
+    if ((expected.answer == MessageResult::Yes || expected.answer == MessageResult::No)
+        && buttons != MessageButtons::YesNo)
+        m_problems << QStringLiteral("message box \"%1\" has no Yes and No buttons").arg(text);
     return expected.answer;
 }
 

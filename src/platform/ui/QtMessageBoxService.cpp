@@ -23,23 +23,64 @@ void FitCaption(QMessageBox& box)
                   grid->columnCount());
 }
 
+QMessageBox::Icon IconOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return QMessageBox::Warning;
+    case MessageButtons::YesNo:
+        return QMessageBox::NoIcon;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+MessageResult Run(const QString& text, MessageButtons buttons, QMessageBox::Icon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QtMessageBoxService::Caption);
+    box.setIcon(icon);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    }
+    FitCaption(box);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageResult::Ok;
+    case QMessageBox::Yes:
+        return MessageResult::Yes;
+    case QMessageBox::No:
+        return MessageResult::No;
+    default:
+        return MessageResult::Cancel;
+    }
+}
+
 }
 
 MessageResult QtMessageBoxService::Show(const QString& text, MessageButtons buttons)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(Caption);
-    box.setIcon(buttons == MessageButtons::OkCancel ? QMessageBox::Warning : QMessageBox::Information);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    if (buttons == MessageButtons::OkCancel) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-    }
-    box.setDefaultButton(QMessageBox::Ok);
-    FitCaption(box);
-    return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    return Run(text, buttons, IconOf(buttons));
+}
+
+void QtMessageBoxService::ShowError(const QString& text)
+{
+    Run(text, MessageButtons::Ok, QMessageBox::Critical);
 }

@@ -9,4 +9,5 @@ public:
     static inline const QString Caption = QStringLiteral("Tessaline Migration Sizer");
 
     MessageResult Show(const QString& text, MessageButtons buttons) override;
+    void ShowError(const QString& text) override;
 };

@@ -1,17 +1,37 @@
 #include "sizing/ui/CSolutionListPage.h"
 
+#include "configurator/BuildConfiguratorUrl.h"
 #include "configurator/ConfiguratorChecker.h"
-
-#include "wizard/ui/CWizardDlg.h"
 #include "platform/DataFiles.h"
-#include "sizing/ui/CSizerProgressDlg.h"
+#include "platform/FileOperations.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SaveFileService.h"
+#include "platform/ShellAssociation.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "report/CMailMessage.h"
+#include "report/ReportGenerator.h"
+#include "report/ReportGlobals.h"
+#include "report/ReportWorkspace.h"
+#include "settings/SettingsGlobals.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/SolutionComputation.h"
 #include "sizing/SolutionLine.h"
+#include "sizing/ui/CSizerProgressDlg.h"
+#include "wizard/ui/CWizardDlg.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <cerrno>
+
+namespace {
+
+const QString BrowserProblem =
+    QStringLiteral(" The program have problem working with your browser\nPlease check with your browser installation");
+
+}
 
 CSolutionListPage::CSolutionListPage()
     : CWizardPage(Layout())
@@ -24,25 +44,44 @@ DialogTemplate CSolutionListPage::Layout()
     return {144, 277, 160, QStringLiteral("Solution List"),
             {
                 {K::GroupBox, -1, 13, 14, 197, 126, QStringLiteral("Solution List")},
-                {K::CheckList, 1028, 21, 25, 185, 111, {}},
-                {K::Button, 1024, 213, 22, 51, 18, QStringLiteral("&Generate Report"),
+                {K::CheckList, SolutionListId, 21, 25, 185, 111, {}},
+                {K::Button, GenerateId, 213, 22, 51, 18, QStringLiteral("&Generate Report"),
                  ControlStyle::Disabled | ControlStyle::Wrap},
-                {K::Button, 3, 214, 49, 50, 14, QStringLiteral("&Mail Report"), ControlStyle::Disabled},
-                {K::Button, 4, 214, 81, 50, 14, QStringLiteral("&View Report"), ControlStyle::Disabled},
-                {K::Button, 1025, 214, 114, 50, 14, QStringLiteral("&Save Report"), ControlStyle::Disabled},
+                {K::Button, MailId, 214, 49, 50, 14, QStringLiteral("&Mail Report"), ControlStyle::Disabled},
+                {K::Button, ViewId, 214, 81, 50, 14, QStringLiteral("&View Report"), ControlStyle::Disabled},
+                {K::Button, SaveId, 214, 114, 50, 14, QStringLiteral("&Save Report"), ControlStyle::Disabled},
             }};
 }
 
 void CSolutionListPage::OnInitDialog()
 {
-    m_solutionList = ControlAs<QListWidget>(1028);
+    m_solutionList = ControlAs<QListWidget>(SolutionListId);
     m_solutionList->setObjectName(QStringLiteral("solutionList"));
     m_solutionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_solutionList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_btnGenerate = ControlAs<QPushButton>(1024);
-    m_btnSave = ControlAs<QPushButton>(1025);
-    m_btnMail = ControlAs<QPushButton>(3);
-    m_btnView = ControlAs<QPushButton>(4);
+    m_btnGenerate = ControlAs<QPushButton>(GenerateId);
+    m_btnSave = ControlAs<QPushButton>(SaveId);
+    m_btnMail = ControlAs<QPushButton>(MailId);
+    m_btnView = ControlAs<QPushButton>(ViewId);
+    DisableReportButtons();
+
+    // A check box toggled by mouse or space changes the item; a click elsewhere
+    // changes the selection. Either may change the count of checked lines.
+    connect(m_solutionList, &QListWidget::itemChanged, this, [this] { UpdateReportButtons(); });
+    connect(m_solutionList, &QListWidget::itemSelectionChanged, this, [this] { UpdateReportButtons(); });
+    connect(m_solutionList, &QListWidget::itemDoubleClicked, this, [this] { ConfigureSolution(); });
+    connect(m_btnGenerate, &QPushButton::clicked, this, [this] { GenerateReport(); });
+    connect(m_btnSave, &QPushButton::clicked, this, [this] { SaveReport(); });
+    connect(m_btnMail, &QPushButton::clicked, this, [this] { MailReport(); });
+    connect(m_btnView, &QPushButton::clicked, this, [this] { ViewReport(); });
+
+    const std::optional<FileError> error = ReportWorkspace::Prepare(DataFiles::DataDirectory());
+    if (!g_strTempDir.isEmpty()) {
+        m_strReportPath = ReportWorkspace::ReportPath();
+        m_strTemplatePath = ReportWorkspace::TemplatePath();
+    }
+    if (error)
+        ReportFileError(*error);
 }
 
 void CSolutionListPage::FillSolutionList(int bChanged)
@@ -72,11 +111,13 @@ int CSolutionListPage::ComputeSolutions()
         [this] { m_solutionList->clear(); },
         [this] { DisableReportButtons(); },
         [this] {
+            // The process ends without the shutdown clean-up: the workspace goes now.
+            ReportWorkspace::Remove();
             if (CWizardDlg* frame = Frame())
                 frame->reject();
         },
     };
-    return ::ComputeSolutions(*g_pSizingInputs, DataFiles::DataDirectory(), g_nMaxServerUsers, g_bConfiguratorCheck,
+    return ::ComputeSolutions(*g_pSizingInputs, g_strDataDir, g_nMaxServerUsers, g_bConfiguratorCheck,
                               ConfiguratorChecker(), progress, hooks);
 }
 
@@ -84,4 +125,129 @@ void CSolutionListPage::DisableReportButtons()
 {
     for (QPushButton* button : {m_btnMail, m_btnView, m_btnSave, m_btnGenerate})
         button->setEnabled(false);
+}
+
+QList<CSolution> CSolutionListPage::CheckedSolutions() const
+{
+    QList<CSolution> checked;
+    for (int i = 0; i < m_solutionList->count(); ++i) {
+        if (m_solutionList->item(i)->checkState() != Qt::Unchecked)
+            checked << g_pSizingInputs->m_solutions.ElementAt(i);
+    }
+    return checked;
+}
+
+QString CSolutionListPage::ReplacePlaceholder(const QString& name) const
+{
+    return ReportGenerator::ReplacePlaceholder(name, {*g_pSizingInputs, *g_pTotals, *g_pVendorInfo, {}});
+}
+
+void CSolutionListPage::GenerateReport()
+{
+    if (g_bReportSaved != 1
+        && MessageBox(QStringLiteral("Do you like to save previous configuration?"), MessageButtons::YesNo)
+            == MessageResult::Yes)
+        SaveReport();
+
+    const ReportContent content{*g_pSizingInputs, *g_pTotals, *g_pVendorInfo, CheckedSolutions()};
+    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(content, m_strTemplatePath, m_strReportPath);
+    switch (outcome.status) {
+    case ReportGenerator::Status::TemplateUnreadable:
+        MessageBox(QStringLiteral("Unable to open report template file"));
+        return;
+    case ReportGenerator::Status::WriteFailed:
+        ReportFileError(*outcome.error);
+        return;
+    case ReportGenerator::Status::Written:
+        break;
+    }
+    g_bReportSaved = 0;
+    m_btnMail->setEnabled(true);
+    m_btnView->setEnabled(true);
+    m_btnSave->setEnabled(true);
+    m_btnGenerate->setEnabled(false);
+}
+
+void CSolutionListPage::UpdateReportButtons()
+{
+    int count = 0;
+    for (int i = 0; i < m_solutionList->count(); ++i) {
+        if (m_solutionList->item(i)->checkState() == Qt::Checked)
+            ++count;
+    }
+    if (count == g_nCheckedSolutions)
+        return;
+    m_btnGenerate->setEnabled(count > 0);
+    if (m_btnSave->isEnabled()) {
+        m_btnMail->setEnabled(false);
+        m_btnView->setEnabled(false);
+        m_btnSave->setEnabled(false);
+    }
+    g_nCheckedSolutions = count;
+}
+
+void CSolutionListPage::SaveReport()
+{
+    const std::optional<QString> path =
+        AskSaveFileName({QStringLiteral("HTML Files (*.html)"), QStringLiteral("html")});
+    if (!path)
+        return;
+    if (auto error = FileOperations::CopyReplacing(m_strReportPath, *path)) {
+        ReportFileError(*error);
+        return;
+    }
+    g_bReportSaved = 1;
+
+    // The saved report finds its logo beside it under the name the template uses.
+    const QString directory = path->left(path->lastIndexOf(QLatin1Char('/'))).trimmed();
+    for (const QString& file : std::as_const(g_tempFiles)) {
+        if (!file.contains(QLatin1String(".gif")))
+            continue;
+        if (auto error = FileOperations::CopyReplacing(file, directory + QStringLiteral("/qv_logo.gif"))) {
+            ReportFileError(*error);
+            return;
+        }
+    }
+}
+
+void CSolutionListPage::ViewReport()
+{
+    const ShellAssociation browser = ShellAssociation::ForFile(m_strReportPath);
+    if (browser.Error() == ShellAssociation::NoAssociation) {
+        MessageBox(QStringLiteral("Unable to locate web browser"));
+        return;
+    }
+    if (browser.Error() != 0 || !browser.Open(m_strReportPath))
+        MessageBox(BrowserProblem);
+}
+
+void CSolutionListPage::ConfigureSolution()
+{
+    const int index = m_solutionList->currentRow();
+    if (index < 0)
+        return;
+    const QString url = BuildConfiguratorUrl(g_pSizingInputs->m_solutions.ElementAt(index));
+
+    if (g_strTempDir.isEmpty()) {
+        ReportFileError(FileError(ReportWorkspace::TempRoot(), ENOENT));
+        return;
+    }
+    const QString probe = g_strTempDir + QStringLiteral("/test.html");
+    if (auto error = FileOperations::CreateEmpty(probe)) {
+        ReportFileError(*error);
+        return;
+    }
+    const ShellAssociation browser = ShellAssociation::ForFile(probe);
+    QFile::remove(probe);
+    if (browser.Error() == ShellAssociation::NoAssociation) {
+        MessageBox(QStringLiteral("The program is unable to locate web browser"));
+        return;
+    }
+    if (browser.Error() != 0 || !browser.Open(url))
+        MessageBox(BrowserProblem);
+}
+
+void CSolutionListPage::MailReport()
+{
+    CMailMessage::MailReport(g_tempFiles);
 }

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "sizing/CSolution.h"
 #include "wizard/ui/CWizardPage.h"
+
+#include <QList>
 
 class QListWidget;
 class QPushButton;
 
-// Wizard page 8: the proposed solutions in a check list and the report buttons.
+// Wizard page 8: the proposed solutions in a check list and the report
+// buttons. Creating the page prepares the report workspace.
 class CSolutionListPage : public CWizardPage {
     Q_OBJECT
 public:
+    static constexpr int SolutionListId = 1028;
+    static constexpr int GenerateId = 1024;
+    static constexpr int MailId = 3;
+    static constexpr int ViewId = 4;
+    static constexpr int SaveId = 1025;
+
     CSolutionListPage();
 
     static DialogTemplate Layout();
@@ -20,11 +30,21 @@ public:
     // meanwhile; 1 when at least one was found.
     int ComputeSolutions();
 
+    // The report actions.
+    void GenerateReport();
+    QString ReplacePlaceholder(const QString& name) const;
+    void UpdateReportButtons();
+    void SaveReport();
+    void ViewReport();
+    void ConfigureSolution();
+    void MailReport();
+
 protected:
     void OnInitDialog() override;
 
 private:
     void DisableReportButtons();
+    QList<CSolution> CheckedSolutions() const;
 
 public:
     QListWidget* m_solutionList = nullptr;
@@ -32,4 +52,6 @@ public:
     QPushButton* m_btnSave = nullptr;
     QPushButton* m_btnMail = nullptr;
     QPushButton* m_btnView = nullptr;
+    QString m_strReportPath;
+    QString m_strTemplatePath;
 };

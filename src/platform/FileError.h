@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A failed file operation: the file it concerned and the system's error number.
+class FileError {
+public:
+    FileError(QString path, int osError);
+
+    // What the user is told: the path and the system's reason.
+    QString Text() const;
+
+    QString m_strPath;
+    int m_nOsError;
+};
+
+// Shows the error as the program's standard report of file errors.
+void ReportFileError(const FileError& error);

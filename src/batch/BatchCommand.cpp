@@ -9,17 +9,39 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-const char* const OwnOptions[] = {"--answers", "--no-check", "--help", "-h", "--help-all", "--version", "-v"};
+const char* const OwnOptions[] = {"--answers", "--report", "--solutions", "--no-check",
+                                  "--help",    "-h",       "--help-all",  "--version", "-v"};
 
 void PrintTo(FILE* stream, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
+}
+
+// "1,3" as the ascending numbers 1 and 3; nullopt when it is not such a list.
+std::optional<QList<int>> SolutionNumbers(const QString& text)
+{
+    QList<int> numbers;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1)
+            return std::nullopt;
+        if (!numbers.contains(n))
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 int UsageError(const QString& message)
@@ -57,9 +79,19 @@ int BatchCommand::Run()
                                      QStringLiteral("Size from the answers in <file> (an INI file) and print the "
                                                     "solutions, numbered, one per line."),
                                      QStringLiteral("file"));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("Write the report to <out.html>, as \"Generate Report\" does, "
+                                                   "with the logo beside it."),
+                                    QStringLiteral("out.html"));
+    const QCommandLineOption solutions(QStringLiteral("solutions"),
+                                       QStringLiteral("Report only the solutions numbered in <list>, such as 1,3 "
+                                                      "(default: all)."),
+                                       QStringLiteral("list"));
     const QCommandLineOption noCheck(QStringLiteral("no-check"),
                                      QStringLiteral("Do not check the solutions against the online configurator."));
     parser.addOption(answers);
+    parser.addOption(report);
+    parser.addOption(solutions);
     parser.addOption(noCheck);
     parser.addHelpOption();
     parser.addVersionOption();
@@ -77,11 +109,27 @@ int BatchCommand::Run()
     if (!parser.positionalArguments().isEmpty())
         return UsageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (!parser.isSet(answers))
-        return UsageError(QStringLiteral("--no-check needs --answers FILE"));
+        return UsageError(QStringLiteral("--%1 needs --answers FILE").arg(parser.optionNames().first()));
+    CBatchShell::Request request;
+    request.configuratorCheck = !parser.isSet(noCheck);
+    if (parser.isSet(solutions)) {
+        if (!parser.isSet(report))
+            return UsageError(QStringLiteral("--solutions needs --report OUT.html"));
+        const std::optional<QList<int>> numbers = SolutionNumbers(parser.value(solutions));
+        if (!numbers)
+            return UsageError(QStringLiteral("--solutions: '%1' is not a list of solution numbers such as 1,3")
+                                  .arg(parser.value(solutions)));
+        request.solutionNumbers = *numbers;
+    }
+    if (parser.isSet(report)) {
+        request.reportPath = QFileInfo(parser.value(report)).absoluteFilePath();
+        if (!QFileInfo(request.reportPath).absoluteDir().exists())
+            return UsageError(QStringLiteral("--report: the directory %1 does not exist")
+                                  .arg(QFileInfo(request.reportPath).absolutePath()));
+    }
 
-    CAnswers given;
     QStringList errors;
-    if (!CAnswersFile::Read(parser.value(answers), given, errors)) {
+    if (!CAnswersFile::Read(parser.value(answers), request.answers, errors)) {
         PrintTo(stderr, errors.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         return BadInput;
     }
@@ -98,7 +146,7 @@ int BatchCommand::Run()
 
     StderrMessageBoxes messageBoxes;
     SetMessageBoxService(&messageBoxes);
-    CBatchShell shell(given, !parser.isSet(noCheck));
+    CBatchShell shell(request);
     theApp.SetShell(&shell);
     theApp.InitInstance();
     theApp.ExitInstance();

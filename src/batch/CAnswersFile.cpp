@@ -1,12 +1,12 @@
 #include "batch/CAnswersFile.h"
 
+#include "platform/FileOperations.h"
 #include "platform/IntegerField.h"
 #include "settings/CPrivateProfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <climits>
 #include <functional>
@@ -361,7 +361,7 @@ bool CAnswersFile::Read(const QString& path, CAnswers& answers, QStringList& err
     return Reader(path, answers).Read(errors);
 }
 
-bool CAnswersFile::Write(const QString& path, const CAnswers& a)
+std::optional<FileError> CAnswersFile::Write(const QString& path, const CAnswers& a)
 {
     QString text;
     const auto section = [&text](const QString& name) {
@@ -408,9 +408,5 @@ bool CAnswersFile::Write(const QString& path, const CAnswers& a)
     key(QStringLiteral("Controller"), WordOf(ControllerWords, a.m_strDiskController));
     key(QStringLiteral("Placement"), WordOf(PlacementWords, QString::number(a.m_nDiskPlacement)));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return FileOperations::WriteReplacing(path, text.toUtf8());
 }

@@ -3,8 +3,12 @@
 #include "batch/BatchCommand.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
+#include "platform/FileOperations.h"
 #include "platform/ProgressService.h"
 #include "postoffice/PostOfficeGlobals.h"
+#include "report/ReportGenerator.h"
+#include "settings/CVendorInfo.h"
+#include "settings/SettingsGlobals.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/SolutionComputation.h"
@@ -12,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -24,19 +29,24 @@ public:
     void Finish() override {}
 };
 
+void PrintError(const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
 }
 
-CBatchShell::CBatchShell(const CAnswers& answers, bool configuratorCheck)
-    : m_answers(answers)
-    , m_bConfiguratorCheck(configuratorCheck)
+}
+
+CBatchShell::CBatchShell(const Request& request)
+    : m_request(request)
 {
 }
 
 void CBatchShell::RunWizard()
 {
-    g_bAutoDetect = m_answers.m_bAutoDetect;
-    m_answers.ApplyTo(*g_pSizingInputs, *g_pTotals);
-    if (!m_bConfiguratorCheck)
+    g_bAutoDetect = m_request.answers.m_bAutoDetect;
+    m_request.answers.ApplyTo(*g_pSizingInputs, *g_pTotals);
+    if (!m_request.configuratorCheck)
         g_bConfiguratorCheck = 0;
 
     NoProgress progress;
@@ -48,7 +58,7 @@ void CBatchShell::RunWizard()
     // network thread takes their requests down and the replies are deleted
     // later. In the wizard its event loop sees to that while the list is read;
     // this run gives it a moment, or the process would end with them half gone.
-    if (m_bConfiguratorCheck) {
+    if (m_request.configuratorCheck) {
         QDeadlineTimer settle(250);
         while (!settle.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -63,5 +73,46 @@ void CBatchShell::RunWizard()
     for (int i = 0; i < count; ++i)
         std::printf("%d. %s\n", i + 1, SolutionLine(solutions.ElementAt(i)).toUtf8().constData());
     std::fflush(stdout);
-    m_nExitCode = m_bConfiguratorCheck && !g_bConfiguratorCheck ? BatchCommand::Unchecked : BatchCommand::Sized;
+    m_nExitCode = m_request.configuratorCheck && !g_bConfiguratorCheck ? BatchCommand::Unchecked
+                                                                        : BatchCommand::Sized;
+    if (!m_request.reportPath.isEmpty())
+        WriteReport();
+}
+
+void CBatchShell::WriteReport()
+{
+    CSolutionArray& solutions = g_pSizingInputs->m_solutions;
+    QList<CSolution> chosen;
+    for (int i = 0; i < solutions.m_nCount; ++i) {
+        if (m_request.solutionNumbers.isEmpty() || m_request.solutionNumbers.contains(i + 1))
+            chosen << solutions.ElementAt(i);
+    }
+    if (!m_request.solutionNumbers.isEmpty() && m_request.solutionNumbers.last() > solutions.m_nCount) {
+        PrintError(QStringLiteral("tessaline-sizer: --solutions: there is no solution %1; the solutions are 1 to %2; "
+                                  "no report was written")
+                       .arg(m_request.solutionNumbers.last())
+                       .arg(solutions.m_nCount));
+        m_nExitCode = BatchCommand::BadInput;
+        return;
+    }
+
+    const QString dataDir = DataFiles::DataDirectory();
+    const ReportContent content{*g_pSizingInputs, *g_pTotals, *g_pVendorInfo, chosen};
+    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(
+        content, DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm")), m_request.reportPath);
+    std::optional<FileError> error = outcome.error;
+    if (outcome.status == ReportGenerator::Status::TemplateUnreadable) {
+        PrintError(QStringLiteral("Unable to open report template file"));
+        m_nExitCode = BatchCommand::FilesMissing;
+        return;
+    }
+    // The report finds its logo beside it under the name the template uses.
+    if (!error)
+        error = FileOperations::CopyReplacing(DataFiles::FindInDirectory(dataDir, QStringLiteral("qv_logo.gif")),
+                                              QFileInfo(m_request.reportPath).absolutePath()
+                                                  + QStringLiteral("/qv_logo.gif"));
+    if (error) {
+        PrintError(QStringLiteral("tessaline-sizer: ") + error->Text());
+        m_nExitCode = BatchCommand::FilesMissing;
+    }
 }

@@ -3,12 +3,23 @@
 #include "batch/CAnswers.h"
 #include "session/AppShell.h"
 
+#include <QList>
+#include <QString>
+
 // Takes the wizard's place in the program's start-up: stores the answers as
-// the pages would, computes the solutions with the wizard's own code and
-// prints them one per line, numbered, as the solution list shows them.
+// the pages would, computes the solutions with the wizard's own code, prints
+// them one per line, numbered, as the solution list shows them, and writes
+// the report as "Generate Report" does.
 class CBatchShell : public AppShell {
 public:
-    CBatchShell(const CAnswers& answers, bool configuratorCheck);
+    struct Request {
+        CAnswers answers;
+        bool configuratorCheck = true;
+        QString reportPath;          // empty: no report
+        QList<int> solutionNumbers;  // counted from 1, ascending; empty: every solution
+    };
+
+    explicit CBatchShell(const Request& request);
 
     void SetDialogColours() override {}
     void RunWizard() override;
@@ -17,7 +28,8 @@ public:
     int ExitCode() const { return m_nExitCode; }
 
 private:
-    CAnswers m_answers;
-    bool m_bConfiguratorCheck;
+    void WriteReport();
+
+    Request m_request;
     int m_nExitCode = 0;
 };

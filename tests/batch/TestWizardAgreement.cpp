@@ -74,15 +74,15 @@ private:
 
 Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHttpServer& server)
 {
-    CAnswers answers;
+    CBatchShell::Request request;
     QStringList errors;
-    if (!CAnswersFile::Read(answersPath, answers, errors))
+    if (!CAnswersFile::Read(answersPath, request.answers, errors))
         qFatal("%s", qPrintable(errors.join('\n')));
     TestHome home;
     home.CopyShippedData();
     theApp.WriteProfileString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane"));
     PointProfileAt(server);
-    CBatchShell shell(answers, true);
+    CBatchShell shell(request);
     theApp.SetShell(&shell);
     theApp.InitInstance();
     const Outcome outcome = SessionOutcome();
@@ -136,7 +136,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
         QCOMPARE(shown.size(), 10);
 
         // The session's answers as "Save Report" keeps them.
-        QVERIFY(CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
+        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
     }
 
     const Outcome fromExample = Batch(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), server);

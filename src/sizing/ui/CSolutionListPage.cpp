@@ -1,5 +1,8 @@
 #include "sizing/ui/CSolutionListPage.h"
 
+#include "batch/CAnswers.h"
+#include "batch/CAnswersFile.h"
+
 #include "configurator/BuildConfiguratorUrl.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
@@ -21,6 +24,7 @@
 #include "wizard/ui/CWizardDlg.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -208,6 +212,14 @@ void CSolutionListPage::SaveReport()
             return;
         }
     }
+
+    // The session's answers beside it, so that --answers sizes it again.
+    const QFileInfo saved(*path);
+    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect);
+    if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
+                                             + QStringLiteral(".answers.ini"),
+                                         answers))
+        ReportFileError(*error);
 }
 
 void CSolutionListPage::ViewReport()

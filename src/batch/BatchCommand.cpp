@@ -134,14 +134,24 @@ int BatchCommand::Run()
         return BadInput;
     }
 
+    // Data files in the working directory come first, so one of them there
+    // (a logo saved beside a report) hides the installed ones.
     const QString dataDir = DataFiles::DataDirectory();
-    for (const QString& name : DataFiles::RequiredFiles()) {
-        if (DataFiles::FindInDirectory(dataDir, name).isEmpty()) {
-            PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 is missing from %2 (looked in: %3); please "
-                                           "reinstall the program\n")
-                                .arg(name, dataDir, DataFiles::SearchDirectories().join(QStringLiteral(", "))));
-            return FilesMissing;
-        }
+    QStringList present;
+    QStringList missing;
+    for (const QString& name : DataFiles::RequiredFiles())
+        (DataFiles::FindInDirectory(dataDir, name).isEmpty() ? missing : present) << name;
+    if (!missing.isEmpty()) {
+        const QString hint = QDir(dataDir) == QDir::current() && !present.isEmpty()
+            ? QStringLiteral("; the working directory holds %1, so the data files are taken from there: run the "
+                             "program from another directory")
+                  .arg(present.join(QStringLiteral(", ")))
+            : QStringLiteral("; please reinstall the program");
+        PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 missing from %2%3\n")
+                            .arg(missing.join(QStringLiteral(", ")) + (missing.size() > 1 ? QStringLiteral(" are")
+                                                                                          : QStringLiteral(" is")),
+                                 dataDir, hint));
+        return FilesMissing;
     }
 
     StderrMessageBoxes messageBoxes;

@@ -1,11 +1,10 @@
 #include "LoopbackHttpServer.h"
+#include "SizerProcess.h"
 #include "TestClassRegistry.h"
 #include "TestHome.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -42,12 +41,6 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-struct Run {
-    int exitCode = -1;
-    QStringList out; // lines of standard output
-    QString err;
-};
-
 }
 
 class TestBatchRun : public QObject {
@@ -64,32 +57,14 @@ private slots:
     void commandLine_data();
     void commandLine();
     void missingDataFilesEndWithCodeFour();
+    void reportWithTheChosenSolutionsAndTheLogo();
+    void reportFaults_data();
+    void reportFaults();
 
 private:
-    // The real program, with no display of any kind, in the test home; the
-    // event loop runs meanwhile, so a loopback server can answer it.
-    Run Sizer(const QStringList& arguments)
+    SizerRun Sizer(const QStringList& arguments)
     {
-        QProcess program;
-        program.setWorkingDirectory(m_home->WorkDir());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TESSALINE_SIZER_ANSWERS"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
-        Run run;
-        if (!program.waitForStarted(10000))
-            return run;
-        QDeadlineTimer deadline(60000);
-        while (program.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(5);
-        if (program.state() != QProcess::NotRunning || program.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exitCode = program.exitCode();
-        run.out = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        run.err = QString::fromUtf8(program.readAllStandardError());
-        return run;
+        return RunSizer(arguments, m_home->WorkDir(), m_home->ConfigDir());
     }
 
     // A profile whose configurator is the loopback server.
@@ -105,7 +80,7 @@ private:
 
 void TestBatchRun::sizesTheShippedExampleWithoutADisplay()
 {
-    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, ShippedExampleLines);
     QCOMPARE(run.err, QString());
@@ -120,7 +95,7 @@ void TestBatchRun::eachSolutionIsCheckedWithTheConfigurator()
         return answer;
     });
     PointProfileAt(server);
-    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample()});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     // The rejected Server 3000 (3.) is dropped and the list closes up with the next rows.
@@ -139,7 +114,7 @@ void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
     failure.status = 503;
     server.SetAnswer(failure);
     PointProfileAt(server);
-    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample()});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample()});
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.out, ShippedExampleLines);
     QVERIFY2(run.err.startsWith(ConnectionWarning + QLatin1Char('\n')), qPrintable(run.err));
@@ -154,14 +129,14 @@ void TestBatchRun::noSolutionEndsWithCodeOne()
     const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
     WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
                        "Total Storage (MB) = 100\nTotal Users = 100\n[Availability]\nAvailability = 7X24\n");
-    const Run run = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QStringList());
     QCOMPARE(run.err, NoConfigurationMessage + QLatin1Char('\n'));
 
     WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
                        "Total Storage (MB) = 100\nTotal Users = 100\n[Availability]\nAvailability = Business Critical\n");
-    const Run found = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    const SizerRun found = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
     QCOMPARE(found.exitCode, 0);
     QCOMPARE(found.out, QStringList{QStringLiteral("1. 1xModel A 2XCPU A")});
 }
@@ -174,7 +149,7 @@ void TestBatchRun::badAnswersEndBeforeAnythingIsComputed()
     WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
                        "Total Storage (MB) = 100\nTotal Users = 100\n[Server Preference]\nRAID = RAID 5\n"
                        "Tape Quantity = 9\n");
-    const Run run = Sizer({QStringLiteral("--answers"), answers});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), answers});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QStringList());
     QCOMPARE(run.err, answers + QStringLiteral(":8: RAID: unknown key in [Server Preference]; the keys there are "
@@ -203,6 +178,9 @@ void TestBatchRun::commandLine_data()
                                 << QStringLiteral("tessaline-sizer: --no-check needs --answers FILE") + tryHelp;
     QTest::newRow("stray argument") << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("extra")}
                                     << 2 << QString() << QStringLiteral("tessaline-sizer: unexpected argument 'extra'") + tryHelp;
+    QTest::newRow("solutions without report")
+        << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--solutions"), QStringLiteral("1")}
+        << 2 << QString() << QStringLiteral("tessaline-sizer: --solutions needs --report OUT.html") + tryHelp;
     QTest::newRow("absent answers file") << QStringList{QStringLiteral("--answers=none.ini")} << 2 << QString()
                                          << QStringLiteral("none.ini: no such file\n");
 }
@@ -213,7 +191,7 @@ void TestBatchRun::commandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Run run = Sizer(arguments);
+    const SizerRun run = Sizer(arguments);
     QCOMPARE(run.exitCode, exitCode);
     if (out.isEmpty())
         QCOMPARE(run.out, QStringList());
@@ -226,11 +204,87 @@ void TestBatchRun::missingDataFilesEndWithCodeFour()
 {
     // The working directory holds some of the data files, so it is the data directory.
     m_home->CopyShippedData({QStringLiteral("PerfData.txt"), QStringLiteral("ReportTemp.htm")});
-    const Run run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
     QCOMPARE(run.exitCode, 4);
     QCOMPARE(run.out, QStringList());
-    QVERIFY2(run.err.startsWith(QStringLiteral("tessaline-sizer: qv_logo.gif is missing from %1/").arg(m_home->WorkDir())),
-             qPrintable(run.err));
+    QCOMPARE(run.err, QStringLiteral("tessaline-sizer: qv_logo.gif is missing from %1/; the working directory holds "
+                                     "PerfData.txt, ReportTemp.htm, so the data files are taken from there: run the "
+                                     "program from another directory\n")
+                          .arg(m_home->WorkDir()));
+}
+
+void TestBatchRun::reportWithTheChosenSolutionsAndTheLogo()
+{
+    const QString out = m_home->WorkDir() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(out));
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check"),
+                                QStringLiteral("--report"), QStringLiteral("out/site.html"), QStringLiteral("--solutions"),
+                                QStringLiteral("3,1")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QCOMPARE(run.err, QString());
+    QFile report(out + QStringLiteral("/site.html"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray html = report.readAll();
+    // Rows in list order, numbered from 1 as the wizard numbers its checked lines.
+    QCOMPARE(html.count("Configure</font></font></A></TD>"), 2);
+    const qsizetype first = html.indexOf(">Solution 1<");
+    const qsizetype second = html.indexOf(">Solution 2<");
+    QVERIFY(first > 0 && second > first);
+    QVERIFY(html.indexOf("Orvane Pro 1800 Pentium III 500MHz", first) < second);
+    QVERIFY(html.indexOf("Orvane Server 3000 Pentium II Xeon 400MHz", second) > second);
+    QVERIFY(html.contains("Business Critical"));
+    QFile logo(out + QStringLiteral("/qv_logo.gif"));
+    QFile shipped(TestHome::ShippedDataDir() + QStringLiteral("/qv_logo.gif"));
+    QVERIFY(logo.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    QCOMPARE(logo.readAll(), shipped.readAll());
+
+    // Without --solutions every solution is reported.
+    const SizerRun all = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check"),
+                                QStringLiteral("--report"), out + QStringLiteral("/all.html")});
+    QCOMPARE(all.exitCode, 0);
+    QFile allReport(out + QStringLiteral("/all.html"));
+    QVERIFY(allReport.open(QIODevice::ReadOnly));
+    QCOMPARE(allReport.readAll().count("Configure</font></font></A></TD>"), 10);
+}
+
+void TestBatchRun::reportFaults_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("not a list") << QStringList{QStringLiteral("--report"), QStringLiteral("r.html"),
+                                               QStringLiteral("--solutions"), QStringLiteral("1;3")}
+                                << 2
+                                << QStringLiteral("tessaline-sizer: --solutions: '1;3' is not a list of solution "
+                                                  "numbers such as 1,3\nTry 'tessaline-sizer --help' for more "
+                                                  "information.\n");
+    QTest::newRow("solution 0") << QStringList{QStringLiteral("--report"), QStringLiteral("r.html"),
+                                               QStringLiteral("--solutions"), QStringLiteral("0")}
+                                << 2
+                                << QStringLiteral("tessaline-sizer: --solutions: '0' is not a list of solution "
+                                                  "numbers such as 1,3\nTry 'tessaline-sizer --help' for more "
+                                                  "information.\n");
+    QTest::newRow("no such solution") << QStringList{QStringLiteral("--report"), QStringLiteral("r.html"),
+                                                     QStringLiteral("--solutions"), QStringLiteral("2,11")}
+                                      << 2
+                                      << QStringLiteral("tessaline-sizer: --solutions: there is no solution 11; the "
+                                                        "solutions are 1 to 10; no report was written\n");
+    QTest::newRow("no such directory") << QStringList{QStringLiteral("--report"), QStringLiteral("none/r.html")} << 2
+                                       << QStringLiteral("tessaline-sizer: --report: the directory %1/none does not "
+                                                         "exist\nTry 'tessaline-sizer --help' for more information.\n");
+}
+
+void TestBatchRun::reportFaults()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const SizerRun run = Sizer(QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")}
+                               + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(m_home->WorkDir()) : err);
+    QVERIFY(!QFile::exists(m_home->WorkDir() + QStringLiteral("/r.html")));
 }
 
 SIZER_TEST_CLASS(TestBatchRun)

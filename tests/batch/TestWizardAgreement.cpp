@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
+#include "ScriptedSaveDialog.h"
+#include "SizerProcess.h"
 #include "TestClassRegistry.h"
 #include "TestHome.h"
 #include "WizardFixture.h"
@@ -18,9 +20,13 @@
 #include "sizing/ui/CSolutionListPage.h"
 #include "wizard/WizardPages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +61,46 @@ Outcome SessionOutcome()
     return o;
 }
 
+// The wizard driven by hand with the answers of the shipped example, up to the solution list.
+void DriveWithTheShippedExample(WizardFixture& wizard)
+{
+    wizard.OfflineToDomino(3, 2048, 150);
+    QCOMPARE(wizard.Current(), int(WizardPage::Domino));
+    auto* domino = wizard.Page<CDominoInstallPage>(WizardPage::Domino);
+    TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::UsersId), QStringLiteral("400"));
+    TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::AdditionalId), QStringLiteral("5"));
+    QVERIFY(wizard.Next());
+    QTest::mouseClick(wizard.Page<CAvailabilityPage>(WizardPage::Availability)
+                          ->ControlAs<QRadioButton>(CAvailabilityPage::BusinessCriticalId),
+                      Qt::LeftButton);
+    QVERIFY(wizard.Next());
+    auto* preference = wizard.Page<CServerPreferencePage>(WizardPage::ServerPreference);
+    QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Rack22Id), Qt::LeftButton);
+    TypeOver(preference->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId), QStringLiteral("1"));
+    QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Raid5Id), Qt::LeftButton);
+    QVERIFY(wizard.Next());
+    QVERIFY(wizard.Next());
+    QCOMPARE(wizard.Current(), int(WizardPage::SolutionList));
+}
+
+// A click on the check box of a solution line, as the user makes it.
+void CheckLine(QListWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void PointProfileAt(const LoopbackHttpServer& server)
 {
     theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
@@ -67,6 +113,8 @@ class TestWizardAgreement : public QObject {
     Q_OBJECT
 private slots:
     void batchRunSizesAsTheWizardDoes();
+    void reportIsTheWizardsByteForByte();
+    void savedAnswersSizeTheSessionAgain();
 
 private:
     Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
@@ -109,23 +157,9 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
         WizardFixture wizard;
         wizard.Start();
         PointProfileAt(server);
-        wizard.OfflineToDomino(3, 2048, 150);
-        QCOMPARE(wizard.Current(), int(WizardPage::Domino));
-        auto* domino = wizard.Page<CDominoInstallPage>(WizardPage::Domino);
-        TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::UsersId), QStringLiteral("400"));
-        TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::AdditionalId), QStringLiteral("5"));
-        QVERIFY(wizard.Next());
-        QTest::mouseClick(wizard.Page<CAvailabilityPage>(WizardPage::Availability)
-                              ->ControlAs<QRadioButton>(CAvailabilityPage::BusinessCriticalId),
-                          Qt::LeftButton);
-        QVERIFY(wizard.Next());
-        auto* preference = wizard.Page<CServerPreferencePage>(WizardPage::ServerPreference);
-        QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Rack22Id), Qt::LeftButton);
-        TypeOver(preference->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId), QStringLiteral("1"));
-        QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Raid5Id), Qt::LeftButton);
-        QVERIFY(wizard.Next());
-        QVERIFY(wizard.Next());
-        QCOMPARE(wizard.Current(), int(WizardPage::SolutionList));
+        DriveWithTheShippedExample(wizard);
+        if (QTest::currentTestFailed())
+            return;
 
         wizardOutcome = SessionOutcome();
         QStringList shown;
@@ -147,6 +181,81 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
     const Outcome fromSession = Batch(savedAnswers, server);
     QCOMPARE(fromSession.records, wizardOutcome.records);
     QCOMPARE(fromSession.solutions, wizardOutcome.solutions);
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::reportIsTheWizardsByteForByte()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    DriveWithTheShippedExample(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    CheckLine(page->m_solutionList, 0);
+    CheckLine(page->m_solutionList, 2);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    const QByteArray wizardReport = Contents(page->m_strReportPath);
+    QVERIFY(wizardReport.contains(">Solution 2<"));
+
+    // The same answers without a window, in an empty directory, with the same profile.
+    QTemporaryDir empty;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"),
+                                   QStringLiteral("--report"), QStringLiteral("site.html"), QStringLiteral("--solutions"),
+                                   QStringLiteral("1,3")},
+                                  empty.path(), wizard.Home().ConfigDir());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(Contents(empty.filePath(QStringLiteral("site.html"))), wizardReport);
+    QCOMPARE(Contents(empty.filePath(QStringLiteral("qv_logo.gif"))),
+             Contents(wizard.Home().WorkDir() + QStringLiteral("/qv_logo.gif")));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    DriveWithTheShippedExample(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    CheckLine(page->m_solutionList, 1);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    QTemporaryDir out;
+    saveDialogs.ExpectSave(out.filePath(QStringLiteral("site")));
+    QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+    VERIFY_SAVE_DIALOGS(saveDialogs);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("qv_logo.gif"), QStringLiteral("site.answers.ini"), QStringLiteral("site.html")}));
+    QVERIFY(Contents(out.filePath(QStringLiteral("site.answers.ini"))).contains("Availability = Business Critical\n"));
+
+    // Months later: the saved answers give the same sizing and the same report
+    // (run from elsewhere: the logo beside the report would pass for the data files).
+    QTemporaryDir elsewhere;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), out.filePath(QStringLiteral("site.answers.ini")),
+                                   QStringLiteral("--report"), out.filePath(QStringLiteral("again.html")),
+                                   QStringLiteral("--solutions"), QStringLiteral("2")},
+                                  elsewhere.path(), wizard.Home().ConfigDir());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.size(), page->m_solutionList->count());
+    for (int row = 0; row < page->m_solutionList->count(); ++row)
+        QCOMPARE(run.out.at(row), QStringLiteral("%1. %2").arg(row + 1).arg(page->m_solutionList->item(row)->text()));
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("site.html"))));
     VERIFY_MESSAGE_BOXES(boxes);
 }
 

@@ -73,8 +73,9 @@ int BatchCommand::Run()
         "Without options the wizard starts; with --answers the sizing runs from an answers file, without a window.\n"
         "\n"
         "Exit codes: 0 sized; 1 no configuration could be suggested; 2 wrong command line or answers file\n"
-        "(nothing computed); 3 the configurator could not be reached, the solutions are unchecked;\n"
-        "4 the program's data files are missing or an output file could not be written."));
+        "(nothing computed), or no such solution for --solutions (no report written); 3 the configurator\n"
+        "could not be reached, the solutions are unchecked; 4 the program's data files are missing or the\n"
+        "report could not be written."));
     const QCommandLineOption answers(QStringLiteral("answers"),
                                      QStringLiteral("Size from the answers in <file> (an INI file) and print the "
                                                     "solutions, numbered, one per line."),

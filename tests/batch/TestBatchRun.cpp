@@ -57,6 +57,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void missingDataFilesEndWithCodeFour();
+    void autoDetectIsRefusedUntilPostOfficesCanBeRead();
     void reportWithTheChosenSolutionsAndTheLogo();
     void reportFaults_data();
     void reportFaults();
@@ -211,6 +212,19 @@ void TestBatchRun::missingDataFilesEndWithCodeFour()
                                      "PerfData.txt, ReportTemp.htm, so the data files are taken from there: run the "
                                      "program from another directory\n")
                           .arg(m_home->WorkDir()));
+}
+
+void TestBatchRun::autoDetectIsRefusedUntilPostOfficesCanBeRead()
+{
+    QVERIFY(QDir().mkpath(m_home->WorkDir() + QStringLiteral("/po")));
+    const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    WriteFile(answers, "[Interview]\nMethod = Auto detect\n[Post Office 1]\nLocation = po\nName = HQ\n");
+    const SizerRun run = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QStringList());
+    QVERIFY2(run.err.startsWith(QStringLiteral("tessaline-sizer: %1: Method = Auto detect: this build cannot read post "
+                                               "offices yet").arg(answers)),
+             qPrintable(run.err));
 }
 
 void TestBatchRun::reportWithTheChosenSolutionsAndTheLogo()

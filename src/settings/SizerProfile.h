@@ -18,6 +18,11 @@ inline const QString ConfiguratorSection = QStringLiteral("Configurator");
 inline const QString ConfiguratorURLKey = QStringLiteral("Configurator URL");
 inline const QString TimeoutKey = QStringLiteral("Timeout"); // seconds
 
+// The default post office that "Add Post Office" offers.
+inline const QString PostOfficeSection = QStringLiteral("cc:Mail");
+inline const QString PostOfficeLocationKey = QStringLiteral("Post Office Location");
+inline const QString PostOfficeNameKey = QStringLiteral("Post Office Name");
+
 // The user's profile at its default path.
 inline CPrivateProfile Open()
 {

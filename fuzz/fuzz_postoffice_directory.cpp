@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes through the directory file parser of a post office
+// store: the header, then every entry line to the end or the first bad one.
+// Accepted entries must be what the library's address item can hold, and a
+// header must survive being written and read back.
+#include "postoffice/PostOfficeDirectoryFile.h"
+
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+
+    PostOfficeDirectoryFile::Header header;
+    if (PostOfficeDirectoryFile::ReadHeader(buffer, header) != PostOfficeDirectoryFile::Outcome::Ok)
+        return 0;
+    if (!PostOfficeDirectoryFile::IsValidName(header.name) || header.version != PostOfficeDirectoryFile::Version)
+        __builtin_trap();
+
+    QByteArray written = PostOfficeDirectoryFile::HeaderText(header);
+    QBuffer again(&written);
+    again.open(QIODevice::ReadOnly);
+    PostOfficeDirectoryFile::Header reread;
+    if (PostOfficeDirectoryFile::ReadHeader(again, reread) != PostOfficeDirectoryFile::Outcome::Ok
+        || reread.name != header.name || reread.password != header.password)
+        __builtin_trap();
+
+    PostOfficeLibrary::Entry entry;
+    for (;;) {
+        const auto outcome = PostOfficeDirectoryFile::ReadEntry(buffer, entry);
+        if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
+            break;
+        if (entry.address.toUtf8().size() > PostOfficeDirectoryFile::MaxAddressBytes)
+            __builtin_trap();
+        for (QChar c : entry.address) {
+            if (c.unicode() < 0x20)
+                __builtin_trap();
+        }
+    }
+    return 0;
+}

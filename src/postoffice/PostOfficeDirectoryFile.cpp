@@ -1,0 +1,140 @@
+#include "postoffice/PostOfficeDirectoryFile.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd");
+
+namespace {
+
+// Long enough for the longest valid entry line and its line end.
+constexpr qint64 LineBytes = 1100;
+
+struct LineBuffer {
+    char bytes[LineBytes];
+};
+
+enum class Line { Text, End, TooLong };
+
+// The next line that is not blank and not a comment, line end and blanks at
+// either end removed; line looks into buffer.
+Line NextLine(QIODevice& file, LineBuffer& buffer, QByteArrayView& line)
+{
+    for (;;) {
+        const qint64 n = file.readLine(buffer.bytes, LineBytes);
+        if (n <= 0)
+            return Line::End;
+        qint64 length = n;
+        if (buffer.bytes[length - 1] == '\n')
+            --length;
+        else if (n == LineBytes - 1 && !file.atEnd())
+            return Line::TooLong;
+        line = QByteArrayView(buffer.bytes, length).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            return Line::Text;
+    }
+}
+
+bool DecodeUtf8(QByteArrayView bytes, QString& text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool HasControlCharacter(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// "Key: value" with the key matched without regard to case.
+bool HeaderValue(QByteArrayView line, const char* key, QString& value)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0 || line.first(colon).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+        return false;
+    return DecodeUtf8(line.sliced(colon + 1).trimmed(), value);
+}
+
+}
+
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& file, Header& header)
+{
+    LineBuffer buffer;
+    QByteArrayView line;
+    QString value;
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Version", value))
+        return Outcome::Malformed;
+    bool ok = false;
+    header.version = value.toInt(&ok);
+    if (!ok)
+        return Outcome::Malformed;
+    if (header.version != Version)
+        return Outcome::UnsupportedVersion;
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Name", header.name) || !IsValidName(header.name))
+        return Outcome::Malformed;
+    if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Password", header.password)
+        || header.password.isEmpty())
+        return Outcome::Malformed;
+    return Outcome::Ok;
+}
+
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry)
+{
+    LineBuffer buffer;
+    QByteArrayView line;
+    switch (NextLine(file, buffer, line)) {
+    case Line::End: return Outcome::End;
+    case Line::TooLong: return Outcome::Malformed;
+    case Line::Text: break;
+    }
+    qsizetype digits = 0;
+    quint64 type = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+        type = type * 10 + quint64(line[digits] - '0');
+        if (type > 0xffffffffu)
+            return Outcome::Malformed;
+        ++digits;
+    }
+    // Trimmed, so a separator is always followed by the address.
+    if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
+        return Outcome::Malformed;
+    const QByteArrayView address = line.sliced(digits + 1);
+    if (address.size() > MaxAddressBytes || !DecodeUtf8(address, entry.address) || HasControlCharacter(entry.address))
+        return Outcome::Malformed;
+    entry.type = quint32(type);
+    return Outcome::Ok;
+}
+
+QByteArray PostOfficeDirectoryFile::HeaderText(const Header& header)
+{
+    return "# Post office directory: a header, then one entry per line (type code, tab, address text).\n"
+           "Version: " + QByteArray::number(header.version) + "\nName: " + header.name.toUtf8()
+        + "\nPassword: " + header.password.toUtf8() + '\n';
+}
+
+QByteArray PostOfficeDirectoryFile::EntryLine(quint32 type, const QString& address)
+{
+    return QByteArray::number(type) + '\t' + address.toUtf8() + '\n';
+}
+
+bool PostOfficeDirectoryFile::IsValidName(const QString& name)
+{
+    if (name.isEmpty() || name.toUtf8().size() > MaxAddressBytes || HasControlCharacter(name))
+        return false;
+    for (QChar c : name) {
+        if (c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+bool PostOfficeDirectoryFile::IsValidAddress(const QString& address)
+{
+    return !address.isEmpty() && address.toUtf8().size() <= MaxAddressBytes && !HasControlCharacter(address)
+        && address.trimmed() == address;
+}

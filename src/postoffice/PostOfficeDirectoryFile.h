@@ -1,0 +1,47 @@
+#pragma once
+
+#include "postoffice/PostOfficeLibrary.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// The directory file of a post office store: UTF-8 text, "#" comments and
+// blank lines allowed anywhere, a header of three lines
+//     Version: 1
+//     Name: <post office name>
+//     Password: <record of PostOfficePassword>
+// then one line per directory entry: its type code, a tab or blank, and its
+// address text.
+class PostOfficeDirectoryFile {
+public:
+    static const QString FileName;
+    static constexpr int Version = 1;
+    static constexpr qint64 MaxFileSize = qint64(1) << 30;
+    static constexpr int MaxAddressBytes = 1023; // what the library's address item holds
+
+    struct Header {
+        int version = Version;
+        QString name;
+        QString password; // the hash record
+    };
+
+    enum class Outcome { Ok, Malformed, UnsupportedVersion, End };
+
+    // Reads the header, leaving the device at the first entry. An unknown
+    // version is reported as soon as its line is read.
+    static Outcome ReadHeader(QIODevice& file, Header& header);
+    // The next entry: Ok, End at the end of the file, or Malformed.
+    static Outcome ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry);
+
+    static QByteArray HeaderText(const Header& header);
+    static QByteArray EntryLine(quint32 type, const QString& address);
+
+    // A post office name: not empty, no blanks or control characters, since
+    // it stands as one field of blank-separated address texts.
+    static bool IsValidName(const QString& name);
+    // An address text that an entry line can hold: not empty, no blanks at
+    // either end, no control characters.
+    static bool IsValidAddress(const QString& address);
+};

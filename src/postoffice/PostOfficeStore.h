@@ -1,0 +1,50 @@
+#pragma once
+
+#include "postoffice/PostOfficeLibrary.h"
+
+#include <QFile>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+// The post office library over post office stores: a post office is a
+// directory holding its files and one directory file (PostOfficeDirectoryFile).
+// The directory file is read as the listing goes, so memory stays the same
+// for any size of directory. The default post office comes from the profile.
+class PostOfficeStore : public PostOfficeLibrary {
+public:
+    // Opening failures other than the three the reader tells apart.
+    static constexpr Result NotAPostOffice = 1;
+    // Listing failures: a malformed entry, an unknown handle or directory.
+    static constexpr Result ListingFailed = 2;
+
+    Result VimOpenPostOffice(const QString& location, const QString& name, const QString& password,
+                             quint32& session) override;
+    Result VimOpenDirectory(quint32 session, const QString& directory, quint32& handle) override;
+    Result VimListEntries(quint32 handle, quint64& position, EntryRefs& refs, quint16& count) override;
+    Result VimReadEntry(quint32 handle, quint64 ref, Entry& entry) override;
+    void VimClosePostOffice(quint32 session) override;
+    Result VimDefaultPostOffice(QString& location, QString& name) override;
+
+    // A post office location named by an entry of the store at location:
+    // "./" and "../" are taken from the store's own directory.
+    static QString ResolveLocation(const QString& location, const QString& named);
+
+private:
+    struct Session {
+        QString location;
+        std::unique_ptr<QFile> file;
+        qint64 entriesStart = 0;
+        bool directoryOpen = false;
+        // The entries of the last listed batch, so reading one needs no seek.
+        std::array<quint64, ListBatch> refs {};
+        std::array<Entry, ListBatch> entries {};
+        int batchSize = 0;
+    };
+    Session* Find(quint32 handle);
+    Entry Resolved(const Session& session, const Entry& entry) const;
+
+    std::map<quint32, Session> m_sessions;
+    quint32 m_nextHandle = 1;
+};

@@ -1,0 +1,419 @@
+// tessaline-postoffice: builds and keeps post office stores, the directories
+// from which the sizer reads post offices.
+#include "postoffice/PostOfficeDirectoryFile.h"
+#include "postoffice/PostOfficePassword.h"
+#include "postoffice/PostOfficeStoreWriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Exit codes after sysexits.h.
+enum Exit {
+    Ok = 0,
+    Usage = 64,
+    DataError = 65,
+    NoInput = 66,
+    CannotCreate = 73,
+    NoPermission = 77,
+};
+
+constexpr quint32 UserType = 45;
+constexpr quint32 PostOfficeType = 273;
+
+const char* const UsageText = R"(Usage:
+  tessaline-postoffice create LOCATION --name NAME [--store-version N] [--password-file FILE] [--force]
+  tessaline-postoffice add-user LOCATION USER-NAME
+  tessaline-postoffice add-postoffice LOCATION NAME PO-LOCATION
+  tessaline-postoffice import LOCATION CSV-FILE
+  tessaline-postoffice list LOCATION
+  tessaline-postoffice passwd LOCATION [--current-password-file FILE] [--password-file FILE]
+
+A post office store is the directory LOCATION; its directory file is postoffice.tpd.
+Passwords are asked for on the terminal without echo, or read from the first
+line of the file given with --password-file (the new password) and
+--current-password-file (the password the store has now).
+A CSV file holds one entry per line: type (user, postoffice or a type code),
+name, address. A post office's address is its location; "./" and "../" are
+taken from the directory of the store that names it.
+)";
+
+struct Arguments {
+    QString command;
+    QStringList positional;
+    std::map<QString, QString> options;
+    bool force = false;
+};
+
+int Fail(int code, const QString& message)
+{
+    std::fprintf(stderr, "tessaline-postoffice: %s\n", qPrintable(message));
+    return code;
+}
+
+std::optional<Arguments> Parse(const QStringList& args, QString& error)
+{
+    static const QStringList valued = {QStringLiteral("--name"), QStringLiteral("--store-version"),
+                                       QStringLiteral("--password-file"),
+                                       QStringLiteral("--current-password-file")};
+    Arguments parsed;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString arg = args[i];
+        if (arg == QLatin1String("--force")) {
+            parsed.force = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            QString value;
+            const qsizetype equals = arg.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                value = arg.mid(equals + 1);
+                arg.truncate(equals);
+            } else if (valued.contains(arg)) {
+                if (i + 1 >= args.size()) {
+                    error = QStringLiteral("%1 needs a value").arg(arg);
+                    return std::nullopt;
+                }
+                value = args[++i];
+            }
+            if (!valued.contains(arg)) {
+                error = QStringLiteral("unknown option %1").arg(arg);
+                return std::nullopt;
+            }
+            parsed.options[arg] = value;
+        } else if (parsed.command.isEmpty()) {
+            parsed.command = arg;
+        } else {
+            parsed.positional << arg;
+        }
+    }
+    return parsed;
+}
+
+QString Option(const Arguments& args, const char* name)
+{
+    const auto it = args.options.find(QString::fromLatin1(name));
+    return it == args.options.end() ? QString() : it->second;
+}
+
+// The password from the first line of a file, or typed on the terminal without echo.
+std::optional<QString> ReadPassword(const QString& file, const char* prompt, bool confirm, int& code, QString& error)
+{
+    if (!file.isEmpty()) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            code = NoInput;
+            error = QStringLiteral("cannot read the password file %1: %2").arg(file, in.errorString());
+            return std::nullopt;
+        }
+        QString password = QString::fromUtf8(in.readLine(4096));
+        while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        if (password.isEmpty()) {
+            code = DataError;
+            error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);
+            return std::nullopt;
+        }
+        return password;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        code = Usage;
+        error = QStringLiteral("no terminal to ask for the password; give it with a password file");
+        return std::nullopt;
+    }
+    const auto ask = [](const char* text) {
+        std::fprintf(stderr, "%s", text);
+        std::fflush(stderr);
+        termios saved {};
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        char buffer[4096] = {};
+        const bool read = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fprintf(stderr, "\n");
+        QString password = read ? QString::fromUtf8(buffer) : QString();
+        while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        return password;
+    };
+    const QString password = ask(prompt);
+    if (password.isEmpty()) {
+        code = DataError;
+        error = QStringLiteral("the password is empty");
+        return std::nullopt;
+    }
+    if (confirm && ask("Type it again: ") != password) {
+        code = DataError;
+        error = QStringLiteral("the two passwords differ");
+        return std::nullopt;
+    }
+    return password;
+}
+
+int Create(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return Fail(Usage, QStringLiteral("create needs the store's location"));
+    PostOfficeDirectoryFile::Header header;
+    header.name = Option(args, "--name");
+    if (header.name.isEmpty())
+        return Fail(Usage, QStringLiteral("create needs --name"));
+    if (const QString version = Option(args, "--store-version"); !version.isEmpty()) {
+        bool ok = false;
+        header.version = version.toInt(&ok);
+        if (!ok || header.version < 1)
+            return Fail(Usage, QStringLiteral("--store-version needs a whole number of 1 or more"));
+    }
+    int code = Ok;
+    QString error;
+    const std::optional<QString> password
+        = ReadPassword(Option(args, "--password-file"), "New post office password: ", true, code, error);
+    if (!password)
+        return Fail(code, error);
+    header.password = PostOfficePassword::Hash(*password);
+    PostOfficeStoreWriter writer(args.positional[0]);
+    if (!writer.Create(header, args.force) || !writer.Commit())
+        return Fail(PostOfficeDirectoryFile::IsValidName(header.name) ? CannotCreate : DataError, writer.ErrorString());
+    return Ok;
+}
+
+int OpenForAdding(PostOfficeStoreWriter& writer)
+{
+    if (!writer.Open())
+        return Fail(QFile::exists(writer.FilePath()) ? DataError : NoInput, writer.ErrorString());
+    return Ok;
+}
+
+int AddUser(const Arguments& args)
+{
+    if (args.positional.size() != 2)
+        return Fail(Usage, QStringLiteral("add-user needs the store's location and the user's name"));
+    PostOfficeStoreWriter writer(args.positional[0]);
+    if (const int code = OpenForAdding(writer))
+        return code;
+    const QString address = args.positional[1].trimmed() + QStringLiteral(" at ") + writer.Header().name;
+    if (!writer.AddEntry(UserType, address) || !writer.Commit())
+        return Fail(DataError, writer.ErrorString());
+    return Ok;
+}
+
+int AddPostOffice(const Arguments& args)
+{
+    if (args.positional.size() != 3)
+        return Fail(Usage, QStringLiteral("add-postoffice needs the store's location, a name and a location"));
+    const QString& name = args.positional[1];
+    const QString& location = args.positional[2];
+    if (!PostOfficeDirectoryFile::IsValidName(name) || !PostOfficeDirectoryFile::IsValidName(location))
+        return Fail(DataError, QStringLiteral("a post office's name and location must each be one word without blanks"));
+    PostOfficeStoreWriter writer(args.positional[0]);
+    if (const int code = OpenForAdding(writer))
+        return code;
+    if (!writer.AddEntry(PostOfficeType, name + QStringLiteral(" at ") + location) || !writer.Commit())
+        return Fail(DataError, writer.ErrorString());
+    return Ok;
+}
+
+// One CSV record of one line: fields split at commas, double quotes around a
+// field, "" for a quote inside one.
+std::optional<QStringList> SplitCsv(const QString& line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char(',')) {
+            fields << (wasQuoted ? field : field.trimmed());
+            field.clear();
+            wasQuoted = false;
+        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
+            quoted = wasQuoted = true;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    fields << (wasQuoted ? field : field.trimmed());
+    return fields;
+}
+
+std::optional<quint32> EntryType(const QString& text)
+{
+    const QString type = text.toLower();
+    if (type == QLatin1String("user"))
+        return UserType;
+    if (type == QLatin1String("postoffice") || type == QLatin1String("post office"))
+        return PostOfficeType;
+    bool ok = false;
+    const uint code = type.toUInt(&ok);
+    if (ok && !type.startsWith(QLatin1Char('+')))
+        return quint32(code);
+    return std::nullopt;
+}
+
+int Import(const Arguments& args)
+{
+    if (args.positional.size() != 2)
+        return Fail(Usage, QStringLiteral("import needs the store's location and a CSV file"));
+    QFile csv(args.positional[1]);
+    if (!csv.open(QIODevice::ReadOnly | QIODevice::Text))
+        return Fail(NoInput, QStringLiteral("cannot read %1: %2").arg(csv.fileName(), csv.errorString()));
+    PostOfficeStoreWriter writer(args.positional[0]);
+    if (const int code = OpenForAdding(writer))
+        return code;
+    // Nothing is written unless every line is good.
+    const auto bad = [&](int number, const QString& why) {
+        return Fail(DataError, QStringLiteral("%1:%2: %3; nothing was imported").arg(csv.fileName()).arg(number).arg(why));
+    };
+    int number = 0;
+    while (!csv.atEnd()) {
+        QString line = QString::fromUtf8(csv.readLine());
+        ++number;
+        if (number == 1 && line.startsWith(QChar(0xfeff)))
+            line.remove(0, 1);
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const std::optional<QStringList> fields = SplitCsv(line);
+        if (!fields)
+            return bad(number, QStringLiteral("a quoted field is not closed"));
+        if (fields->size() != 3)
+            return bad(number, QStringLiteral("%1 fields where type, name and address are expected").arg(fields->size()));
+        if (number == 1 && fields->at(0).compare(QLatin1String("type"), Qt::CaseInsensitive) == 0)
+            continue; // a heading
+        const std::optional<quint32> type = EntryType(fields->at(0));
+        if (!type)
+            return bad(number, QStringLiteral("unknown entry type \"%1\"").arg(fields->at(0)));
+        const QString& name = fields->at(1);
+        QString address = fields->at(2);
+        if (name.isEmpty())
+            return bad(number, QStringLiteral("the name is empty"));
+        if (*type == 273 || *type == 274) {
+            if (!PostOfficeDirectoryFile::IsValidName(name) || !PostOfficeDirectoryFile::IsValidName(address))
+                return bad(number, QStringLiteral("a post office's name and address must each be one word without blanks"));
+        } else if (address.isEmpty()) {
+            address = writer.Header().name;
+        }
+        if (!writer.AddEntry(*type, name + QStringLiteral(" at ") + address))
+            return bad(number, writer.ErrorString());
+    }
+    if (!writer.Commit())
+        return Fail(CannotCreate, writer.ErrorString());
+    return Ok;
+}
+
+int List(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return Fail(Usage, QStringLiteral("list needs the store's location"));
+    PostOfficeStoreWriter writer(args.positional[0]);
+    QFile file(writer.FilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(args.positional[0], file.errorString()));
+    PostOfficeDirectoryFile::Header header;
+    switch (PostOfficeDirectoryFile::ReadHeader(file, header)) {
+    case PostOfficeDirectoryFile::Outcome::Ok: break;
+    case PostOfficeDirectoryFile::Outcome::UnsupportedVersion:
+        return Fail(DataError, QStringLiteral("store version %1 is not supported").arg(header.version));
+    default: return Fail(DataError, QStringLiteral("%1: the header is not well formed").arg(file.fileName()));
+    }
+    std::printf("Post office %s, store version %d\n", qPrintable(header.name), header.version);
+    PostOfficeLibrary::Entry entry;
+    int users = 0, postOffices = 0, others = 0;
+    for (;;) {
+        const auto outcome = PostOfficeDirectoryFile::ReadEntry(file, entry);
+        if (outcome == PostOfficeDirectoryFile::Outcome::End)
+            break;
+        if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
+            return Fail(DataError, QStringLiteral("%1: an entry line is not well formed").arg(file.fileName()));
+        std::printf("%u\t%s\n", entry.type, entry.address.toUtf8().constData());
+        if (entry.type == 45 || entry.type == 259)
+            ++users;
+        else if (entry.type == 273 || entry.type == 274)
+            ++postOffices;
+        else
+            ++others;
+    }
+    std::printf("%d users, %d post office entries, %d other entries\n", users, postOffices, others);
+    return Ok;
+}
+
+int ChangePassword(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return Fail(Usage, QStringLiteral("passwd needs the store's location"));
+    PostOfficeStoreWriter check(args.positional[0]);
+    if (const int code = OpenForAdding(check))
+        return code;
+    int code = Ok;
+    QString error;
+    const std::optional<QString> current
+        = ReadPassword(Option(args, "--current-password-file"), "Current post office password: ", false, code, error);
+    if (!current)
+        return Fail(code, error);
+    if (!PostOfficePassword::Verify(*current, check.Header().password))
+        return Fail(NoPermission, QStringLiteral("the current password is not right"));
+    const std::optional<QString> password
+        = ReadPassword(Option(args, "--password-file"), "New post office password: ", true, code, error);
+    if (!password)
+        return Fail(code, error);
+    PostOfficeStoreWriter writer(args.positional[0]);
+    if (!writer.Open(PostOfficePassword::Hash(*password)) || !writer.Commit())
+        return Fail(CannotCreate, writer.ErrorString());
+    return Ok;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
+        std::fputs(UsageText, stdout);
+        return Ok;
+    }
+    QString error;
+    const std::optional<Arguments> args = Parse(arguments, error);
+    if (!args)
+        return Fail(Usage, error + QStringLiteral(" (see --help)"));
+    if (args->command == QLatin1String("help")) {
+        std::fputs(UsageText, stdout);
+        return Ok;
+    }
+    static const std::map<QString, int (*)(const Arguments&)> commands = {
+        {QStringLiteral("create"), Create},
+        {QStringLiteral("add-user"), AddUser},
+        {QStringLiteral("add-postoffice"), AddPostOffice},
+        {QStringLiteral("import"), Import},
+        {QStringLiteral("list"), List},
+        {QStringLiteral("passwd"), ChangePassword},
+    };
+    const auto command = commands.find(args->command);
+    if (command == commands.end()) {
+        std::fputs(UsageText, stderr);
+        return args->command.isEmpty() ? Usage : Fail(Usage, QStringLiteral("unknown command \"%1\"").arg(args->command));
+    }
+    return command->second(*args);
+}

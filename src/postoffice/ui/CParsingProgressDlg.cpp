@@ -1,0 +1,91 @@
+#include "postoffice/ui/CParsingProgressDlg.h"
+
+#include "platform/ui/DialogBuilder.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+DialogTemplate Layout()
+{
+    using K = ControlKind;
+    return {162, 220, 49, QStringLiteral("Parsing Post Office"),
+            {
+                {K::Static, CParsingProgressDlg::StatusId, 7, 7, 102, 13, {}},
+                {K::Custom, CParsingProgressDlg::ProgressBarId, 7, 26, 206, 16, {}},
+            }};
+}
+
+}
+
+CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_pBar(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("parsingProgressDlg"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    setModal(false);
+    const DialogTemplate layout = Layout();
+    setWindowTitle(layout.caption);
+    m_pBar->setRange(0, 100);
+    m_pBar->setValue(0);
+    m_pBar->setTextVisible(false);
+    m_pBar->setAccessibleName(layout.caption);
+    DialogBuilder builder(this);
+    builder.Adopt(ProgressBarId, m_pBar);
+    m_pStatus = qobject_cast<QLabel*>(builder.Build(layout).value(StatusId));
+    setFixedSize(builder.DialogSize(layout));
+}
+
+void CParsingProgressDlg::Show()
+{
+    show();
+    Repaint();
+}
+
+// Paints only on a change: past 95 the bar stands still while entries are
+// read, and painting for each would slow a big directory down.
+void CParsingProgressDlg::SetStatusText(const QString& text)
+{
+    if (text == m_strStatus)
+        return;
+    m_strStatus = text;
+    m_pStatus->setText(text);
+    // The status line grows with its text, up to the window's right margin.
+    m_pStatus->resize(std::clamp(m_pStatus->sizeHint().width(), m_pStatus->width(),
+                                 width() - m_pStatus->x() - m_pStatus->x()),
+                      m_pStatus->height());
+    Repaint();
+}
+
+void CParsingProgressDlg::SetProgress(int position)
+{
+    position = std::clamp(position, 0, 100);
+    if (position == m_pBar->value())
+        return;
+    m_pBar->setValue(position);
+    Repaint();
+}
+
+void CParsingProgressDlg::Close()
+{
+    hide();
+}
+
+int CParsingProgressDlg::Progress() const
+{
+    return m_pBar->value();
+}
+
+// The read holds the event loop: paint now, but take no user input.
+void CParsingProgressDlg::Repaint()
+{
+    if (!isVisible())
+        return;
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

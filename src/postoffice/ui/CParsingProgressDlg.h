@@ -1,0 +1,35 @@
+#pragma once
+
+#include "postoffice/ParsingProgress.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+// The "Parsing Post Office" window (dialog 162): a status line and a bar
+// while a post office is read.
+class CParsingProgressDlg : public QDialog, public ParsingProgress {
+    Q_OBJECT
+public:
+    static constexpr int StatusId = 1049;
+    static constexpr int ProgressBarId = 1048;
+
+    explicit CParsingProgressDlg(QWidget* parent = nullptr);
+
+    void Show() override;
+    void SetStatusText(const QString& text) override;
+    void SetProgress(int position) override;
+    void Close() override;
+
+    QString StatusText() const { return m_strStatus; }
+    int Progress() const;
+
+    QString m_strStatus;
+
+private:
+    void Repaint();
+
+    QLabel* m_pStatus = nullptr;
+    QProgressBar* m_pBar = nullptr;
+};

@@ -1,0 +1,526 @@
+#include "ModalScript.h"
+#include "ScriptedMessageBoxes.h"
+#include "TestClassRegistry.h"
+#include "TestStores.h"
+#include "WizardFixture.h"
+#include "interview/ui/CDominoInstallPage.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/PostOfficeDirectoryFile.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "postoffice/ui/CAutoDetectPage.h"
+#include "postoffice/ui/CPostOfficeInfoDlg.h"
+#include "postoffice/ui/CPostOfficeLoginDlg.h"
+#include "settings/SizerProfile.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+#include "wizard/WizardPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString Password = QStringLiteral("hq-pass-1");
+
+QStringList Entries(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QString Storage(qint64 bytes)
+{
+    return QString::asprintf("%.1f", double(float(double(bytes) / 1048576.0)));
+}
+
+}
+
+class TestAutoDetectPage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstUse();
+    void defaultPostOfficePresetsTheLogin();
+    void loginEnablesNextWhenAllThreeAreGiven();
+    void presetWithEmptyTextsStillCountsAsGiven();
+    void movingAnUnreadEntryOpensThePresetLogin();
+    void cancellingTheLoginLeavesTheEntry();
+    void moveAllWithAnUnreadAndAReadEntry();
+    void movingBackAndAgainNeedsNoNewRead();
+    void moveAllBackZeroesTheTotals();
+    void namesDifferingInCaseAreOnePostOffice();
+    void alreadySelectedNameIsReportedAsTyped();
+    void wrongPasswordKeepsTheLoginOpen();
+    void failedAddStillShowsTheTotals();
+    void doubleClickShowsTheInformation();
+    void offlineInBetweenResetsTheSelection();
+
+private:
+    CAutoDetectPage* Page() const { return m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect); }
+    QString Location(const QString& name) const { return QDir(m_wizard->Home().WorkDir()).filePath(name); }
+    qint64 StoreBytes(const QString& name) const;
+    void Click(int id) const { QTest::mouseClick(Page()->ControlAs<QPushButton>(id), Qt::LeftButton); }
+    void ClickEntry(QListWidget* list, const QString& text) const;
+    // The actions for a login dialog: type what is missing, press Next.
+    static ModalScript::Action Login(const QString& name, const QString& location, const QString& password);
+    static ModalScript::Action Cancel(const QString& expectedName);
+    // First use: HQ read through "Add Post Office".
+    void AddHQ();
+
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
+    std::unique_ptr<WizardFixture> m_wizard;
+    std::unique_ptr<ModalScript> m_dialogs;
+};
+
+void TestAutoDetectPage::init()
+{
+    m_boxes = std::make_unique<ScriptedMessageBoxes>();
+    m_wizard = std::make_unique<WizardFixture>();
+    // HQ names EAST and WEST and counts itself; EAST names NORTH, WEST names SOUTH.
+    QList<TestStores::Entry> hq = TestStores::Users(4, QStringLiteral("HQ"));
+    hq << TestStores::Entry{273, QStringLiteral("HQ at HQ")} << TestStores::Entry{273, QStringLiteral("EAST at ../EAST")}
+       << TestStores::Entry{274, QStringLiteral("WEST at ../WEST")};
+    TestStores::Make(Location(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, hq);
+    TestStores::MakeFile(Location(QStringLiteral("HQ/messages.dat")), 3 * 1048576);
+    QList<TestStores::Entry> east = TestStores::Users(2, QStringLiteral("EAST"));
+    east << TestStores::Entry{273, QStringLiteral("NORTH at ../NORTH")} << TestStores::Entry{273, QStringLiteral("hq at ../HQ")};
+    TestStores::Make(Location(QStringLiteral("EAST")), QStringLiteral("EAST"), Password, east);
+    QList<TestStores::Entry> west = TestStores::Users(3, QStringLiteral("WEST"));
+    west << TestStores::Entry{273, QStringLiteral("SOUTH at ../SOUTH")};
+    TestStores::Make(Location(QStringLiteral("WEST")), QStringLiteral("WEST"), Password, west);
+    m_wizard->Start();
+    m_wizard->ChooseMethod(true);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
+    m_dialogs = std::make_unique<ModalScript>();
+}
+
+void TestAutoDetectPage::cleanup()
+{
+    if (m_dialogs) {
+        QVERIFY2(m_dialogs->Problems().isEmpty(), qPrintable(m_dialogs->Problems().join(QLatin1String("; "))));
+        QCOMPARE(m_dialogs->Left(), 0);
+    }
+    m_dialogs.reset();
+    m_wizard.reset();
+    VERIFY_MESSAGE_BOXES(*m_boxes);
+    m_boxes.reset();
+}
+
+qint64 TestAutoDetectPage::StoreBytes(const QString& name) const
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& info : QDir(Location(name)).entryInfoList(QDir::Files))
+        bytes += info.size();
+    return bytes;
+}
+
+void TestAutoDetectPage::ClickEntry(QListWidget* list, const QString& text) const
+{
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(items.size() == 1, qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+ModalScript::Action TestAutoDetectPage::Login(const QString& name, const QString& location, const QString& password)
+{
+    return [=](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        if (!name.isEmpty())
+            QTest::keyClicks(login->Field(CPostOfficeLoginDlg::NameId), name);
+        if (!location.isEmpty())
+            QTest::keyClicks(login->Field(CPostOfficeLoginDlg::LocationId), location);
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::PasswordId), password);
+        QVERIFY(login->m_pNext->isEnabled());
+        QTest::mouseClick(login->m_pNext, Qt::LeftButton);
+    };
+}
+
+ModalScript::Action TestAutoDetectPage::Cancel(const QString& expectedName)
+{
+    return [=](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), expectedName);
+        QTest::mouseClick(qobject_cast<QPushButton*>(login->Control(CPostOfficeLoginDlg::CancelId)), Qt::LeftButton);
+    };
+}
+
+void TestAutoDetectPage::AddHQ()
+{
+    m_dialogs->Then(Login(QStringLiteral("HQ"), Location(QStringLiteral("HQ")), Password));
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QCOMPARE(m_dialogs->Left(), 0);
+}
+
+void TestAutoDetectPage::firstUse()
+{
+    CAutoDetectPage* page = Page();
+    // Arriving: nothing read, nothing to show.
+    QCOMPARE(page->m_usersTotal->text(), QString());
+    QCOMPARE(page->m_storageTotal->text(), QString());
+    for (int id : {CAutoDetectPage::AddId, CAutoDetectPage::AddAllId, CAutoDetectPage::RemoveId,
+                   CAutoDetectPage::RemoveAllId})
+        QVERIFY(!page->ControlAs<QPushButton>(id)->isEnabled());
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+
+    m_dialogs->Then([this](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QCOMPARE(login->windowTitle(), QStringLiteral("Post Office Information"));
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), QString());
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::PasswordId)->echoMode(), QLineEdit::Password);
+        Login(QStringLiteral("HQ"), Location(QStringLiteral("HQ")), Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+
+    QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("HQ")}));
+    QCOMPARE(Entries(page->m_availableList), QStringList({QStringLiteral("EAST"), QStringLiteral("WEST")}));
+    QVERIFY(page->m_btnAddAll->isEnabled());
+    QVERIFY(page->m_btnRemoveAll->isEnabled());
+    QVERIFY(!page->m_btnAdd->isEnabled());
+    QVERIFY(!page->m_btnRemove->isEnabled());
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("4"));
+    QCOMPARE(page->m_storageTotal->text(), Storage(StoreBytes(QStringLiteral("HQ"))));
+    QCOMPARE(page->m_storageTotal->text(), QStringLiteral("3.0"));
+    QCOMPARE(g_pTotals->m_nUsers, 4);
+    QCOMPARE(g_pTotals->m_nPostOffices, 1);
+
+    // The detected users go on to the Domino install page.
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
+    auto* domino = m_wizard->Page<CDominoInstallPage>(WizardPage::Domino);
+    QCOMPARE(domino->ControlAs<QLineEdit>(CDominoInstallPage::UsersId)->text(), QStringLiteral("4"));
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 4);
+}
+
+void TestAutoDetectPage::defaultPostOfficePresetsTheLogin()
+{
+    CPrivateProfile profile = SizerProfile::Open();
+    profile.WriteString(SizerProfile::PostOfficeSection, SizerProfile::PostOfficeNameKey, QStringLiteral("HQ"));
+    profile.WriteString(SizerProfile::PostOfficeSection, SizerProfile::PostOfficeLocationKey,
+                        Location(QStringLiteral("HQ")));
+    m_dialogs->Then([this](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), QStringLiteral("HQ"));
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::LocationId)->text(), Location(QStringLiteral("HQ")));
+        QCOMPARE(login->focusWidget(), login->Field(CPostOfficeLoginDlg::PasswordId));
+        QVERIFY(!login->m_pNext->isEnabled());
+        Login(QString(), QString(), Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QCOMPARE(Entries(Page()->m_selectedList), QStringList({QStringLiteral("HQ")}));
+}
+
+void TestAutoDetectPage::loginEnablesNextWhenAllThreeAreGiven()
+{
+    m_dialogs->Then([](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QLineEdit* name = login->Field(CPostOfficeLoginDlg::NameId);
+        QLineEdit* location = login->Field(CPostOfficeLoginDlg::LocationId);
+        QLineEdit* password = login->Field(CPostOfficeLoginDlg::PasswordId);
+        QVERIFY(!login->m_pNext->isEnabled());
+        QTest::keyClicks(name, QStringLiteral("HQ"));
+        QTest::keyClicks(password, QStringLiteral("x"));
+        QVERIFY(!login->m_pNext->isEnabled());
+        QTest::keyClicks(location, QStringLiteral(" ")); // blanks count as text
+        QVERIFY(login->m_pNext->isEnabled());
+        QTest::keyClick(password, Qt::Key_Backspace);
+        QVERIFY(!login->m_pNext->isEnabled());
+        QTest::keyClicks(password, QStringLiteral("y"));
+        QVERIFY(login->m_pNext->isEnabled());
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QVERIFY(!login->m_pNext->isEnabled());
+        QCOMPARE(login->m_bNameGiven, 0);
+        QCOMPARE(login->m_strPassword, QStringLiteral("y"));
+        login->reject();
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QVERIFY(Page()->m_selectedList->count() == 0);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::presetWithEmptyTextsStillCountsAsGiven()
+{
+    CPostOfficeLoginDlg login(*Page());
+    login.Preset(QString(), QString());
+    m_dialogs->Then([](QWidget* dialog) {
+        auto* shown = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(shown);
+        QCOMPARE(shown->focusWidget(), shown->Field(CPostOfficeLoginDlg::PasswordId));
+        QTest::keyClicks(shown->Field(CPostOfficeLoginDlg::PasswordId), QStringLiteral("p"));
+        QVERIFY(shown->m_pNext->isEnabled());
+        shown->reject();
+    });
+    QCOMPARE(login.exec(), int(QDialog::Rejected));
+}
+
+void TestAutoDetectPage::movingAnUnreadEntryOpensThePresetLogin()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    ClickEntry(page->m_availableList, QStringLiteral("EAST"));
+    QVERIFY(page->m_btnAdd->isEnabled());
+    m_dialogs->Then([this](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), QStringLiteral("EAST"));
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::LocationId)->text(), Location(QStringLiteral("EAST")));
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::PasswordId)->text(), QString());
+        QCOMPARE(login->focusWidget(), login->Field(CPostOfficeLoginDlg::PasswordId));
+        Login(QString(), QString(), Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddId);
+    QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("HQ"), QStringLiteral("EAST")}));
+    // EAST names NORTH and, in other case, HQ, which is selected already.
+    QCOMPARE(Entries(page->m_availableList), QStringList({QStringLiteral("WEST"), QStringLiteral("NORTH")}));
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("6"));
+    const float storage = float(double(StoreBytes(QStringLiteral("HQ"))) / 1048576.0)
+        + float(double(StoreBytes(QStringLiteral("EAST"))) / 1048576.0);
+    QCOMPARE(g_pTotals->m_fStorageMB, storage);
+    QCOMPARE(page->m_storageTotal->text(), QString::asprintf("%.1f", double(storage)));
+    QVERIFY(!page->m_btnAdd->isEnabled());
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::cancellingTheLoginLeavesTheEntry()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    Click(CAutoDetectPage::RemoveAllId);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    ClickEntry(page->m_availableList, QStringLiteral("EAST"));
+    m_dialogs->Then(Cancel(QStringLiteral("EAST")));
+    Click(CAutoDetectPage::AddId);
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("EAST"), QStringLiteral("WEST"), QStringLiteral("HQ")}));
+    QVERIFY(page->m_selectedList->count() == 0);
+    QVERIFY(!page->m_btnAdd->isEnabled());
+    // As the page has always done: Next is enabled after ">" even with nothing selected.
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+    QCOMPARE(page->HasSelection(), 0);
+}
+
+void TestAutoDetectPage::moveAllWithAnUnreadAndAReadEntry()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    ClickEntry(page->m_availableList, QStringLiteral("EAST"));
+    m_dialogs->Then(Login(QString(), QString(), Password));
+    Click(CAutoDetectPage::AddId);
+    // EAST back: it stays read.
+    ClickEntry(page->m_selectedList, QStringLiteral("EAST"));
+    Click(CAutoDetectPage::RemoveId);
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("WEST"), QStringLiteral("NORTH"), QStringLiteral("EAST")}));
+    QCOMPARE(g_pTotals->m_nUsers, 4);
+
+    // ">>" from the end: EAST moves at once, NORTH's login is cancelled, WEST is read.
+    m_dialogs->Then(Cancel(QStringLiteral("NORTH")));
+    m_dialogs->Then([](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), QStringLiteral("WEST"));
+        Login(QString(), QString(), Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddAllId);
+    QCOMPARE(m_dialogs->Left(), 0);
+    QCOMPARE(Entries(page->m_selectedList),
+             QStringList({QStringLiteral("HQ"), QStringLiteral("EAST"), QStringLiteral("WEST")}));
+    // SOUTH, found while reading WEST, came after the pass had started and stays.
+    QCOMPARE(Entries(page->m_availableList), QStringList({QStringLiteral("NORTH"), QStringLiteral("SOUTH")}));
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("9"));
+    QCOMPARE(g_pTotals->m_nPostOffices, 1);
+    QVERIFY(page->m_btnAddAll->isEnabled());
+    QVERIFY(!page->m_btnAdd->isEnabled());
+    QVERIFY(!page->m_btnRemove->isEnabled());
+    QVERIFY(page->m_btnRemoveAll->isEnabled());
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::movingBackAndAgainNeedsNoNewRead()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    ClickEntry(page->m_selectedList, QStringLiteral("HQ"));
+    QVERIFY(page->m_btnRemove->isEnabled());
+    Click(CAutoDetectPage::RemoveId);
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("EAST"), QStringLiteral("WEST"), QStringLiteral("HQ")}));
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("0"));
+    QCOMPARE(page->m_storageTotal->text(), QStringLiteral("0.0"));
+    QVERIFY(!page->m_btnRemove->isEnabled());
+    QVERIFY(!page->m_btnRemoveAll->isEnabled());
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+
+    // The store is gone, so only the kept record can bring HQ back.
+    QVERIFY(QDir(Location(QStringLiteral("HQ"))).removeRecursively());
+    ClickEntry(page->m_availableList, QStringLiteral("HQ"));
+    Click(CAutoDetectPage::AddId);
+    QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("HQ")}));
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("4"));
+    QCOMPARE(page->m_storageTotal->text(), QStringLiteral("3.0"));
+    QCOMPARE(g_pTotals->m_nPostOffices, 1);
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::moveAllBackZeroesTheTotals()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    g_pTotals->m_nUsers += 100; // more than the selection, as after the offline page
+    Click(CAutoDetectPage::RemoveAllId);
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    QCOMPARE(g_pTotals->m_fStorageMB, 0.0f);
+    QCOMPARE(g_pTotals->m_nPostOffices, 0);
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("0"));
+    QCOMPARE(page->m_storageTotal->text(), QStringLiteral("0.0"));
+    QVERIFY(page->m_selectedList->count() == 0);
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("EAST"), QStringLiteral("WEST"), QStringLiteral("HQ")}));
+    QVERIFY(!page->m_btnRemoveAll->isEnabled());
+    QVERIFY(page->m_btnAddAll->isEnabled());
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    // Leaving the method page again keeps the post offices, nothing selected.
+    QVERIFY(m_wizard->Back());
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(page->m_availableList->count(), 3);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::namesDifferingInCaseAreOnePostOffice()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->IsSelected(QStringLiteral("hq")), 1);
+    QCOMPARE(page->IsAvailable(QStringLiteral("east")), 1);
+    QCOMPARE(page->IsAvailable(QStringLiteral("EAST ")), 0);
+    QCOMPARE(page->IsSelected(QStringLiteral("east")), 0);
+    // An entry finds its record whatever the case of its text.
+    page->m_availableList->item(0)->setText(QStringLiteral("East"));
+    QCOMPARE(page->FindAvailable(0), page->m_availablePOs.first());
+    QCOMPARE(page->FindSelected(0), page->m_selectedPOs.first());
+    QCOMPARE(page->FindAvailable(5), nullptr);
+}
+
+void TestAutoDetectPage::alreadySelectedNameIsReportedAsTyped()
+{
+    AddHQ();
+    const QString before = Page()->m_usersTotal->text();
+    m_boxes->Expect(QStringLiteral("The Post Office \"hQ\" already in list"));
+    // A location that is not there proves that no read is tried.
+    m_dialogs->Then(Login(QStringLiteral("hQ"), Location(QStringLiteral("nowhere")), QStringLiteral("x")));
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QCOMPARE(Entries(Page()->m_selectedList), QStringList({QStringLiteral("HQ")}));
+    QCOMPARE(Page()->m_usersTotal->text(), before);
+    QCOMPARE(g_pTotals->m_nUsers, 4);
+}
+
+void TestAutoDetectPage::wrongPasswordKeepsTheLoginOpen()
+{
+    m_boxes->Expect(QStringLiteral("Invalid Password"));
+    m_dialogs->Then([this](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        Login(QStringLiteral("HQ"), Location(QStringLiteral("HQ")), QStringLiteral("wrong"))(dialog);
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::NameId)->text(), QStringLiteral("HQ"));
+        QCOMPARE(login->Field(CPostOfficeLoginDlg::PasswordId)->text(), QStringLiteral("wrong"));
+        QCOMPARE(Page()->m_selectedList->count(), 0);
+        // Corrected, the second Next reads again.
+        login->Field(CPostOfficeLoginDlg::PasswordId)->clear();
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::PasswordId), Password);
+        QTest::mouseClick(login->m_pNext, Qt::LeftButton);
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QCOMPARE(Entries(Page()->m_selectedList), QStringList({QStringLiteral("HQ")}));
+}
+
+void TestAutoDetectPage::failedAddStillShowsTheTotals()
+{
+    m_boxes->Expect(QStringLiteral("Can not open post office"));
+    m_dialogs->Then([this](QWidget* dialog) {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(dialog);
+        QVERIFY(login);
+        Login(QStringLiteral("HQ"), Location(QStringLiteral("nowhere")), Password)(dialog);
+        QVERIFY(login->isVisible());
+        login->reject();
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    QCOMPARE(Page()->m_usersTotal->text(), QStringLiteral("0"));
+    QCOMPARE(Page()->m_storageTotal->text(), QStringLiteral("0.0"));
+    QVERIFY(!Page()->m_btnAddAll->isEnabled());
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+void TestAutoDetectPage::doubleClickShowsTheInformation()
+{
+    // 12.5 MB with the directory file counted.
+    const QString location = Location(QStringLiteral("HQ"));
+    const qint64 rest = 13107200 - StoreBytes(QStringLiteral("HQ"));
+    TestStores::MakeFile(location + QStringLiteral("/messages.dat"), 3 * 1048576 + rest);
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->m_storageTotal->text(), QStringLiteral("12.5"));
+    m_dialogs->Then([location](QWidget* dialog) {
+        auto* info = qobject_cast<CPostOfficeInfoDlg*>(dialog);
+        QVERIFY(info);
+        QCOMPARE(info->windowTitle(), QStringLiteral("Information about Post Office"));
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::NameId), QStringLiteral("HQ"));
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::LocationId), location);
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::UsersId), QStringLiteral("4"));
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::StorageId), QStringLiteral("12.5"));
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::PostOfficesId), QStringLiteral("1"));
+        QTest::mouseClick(qobject_cast<QPushButton*>(info->Control(CPostOfficeInfoDlg::OkId)), Qt::LeftButton);
+    });
+    QListWidgetItem* item = page->m_selectedList->item(0);
+    // A double click as the window system delivers it: a press, a release, then the double click.
+    const QPoint at = page->m_selectedList->visualItemRect(item).center();
+    QTest::mouseClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_dialogs->Left(), 0);
+}
+
+void TestAutoDetectPage::offlineInBetweenResetsTheSelection()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    m_wizard->OfflineToDomino(2, 900, 75);
+    QCOMPARE(g_pTotals->m_nUsers, 75);
+    m_wizard->ChooseMethod(true);
+    QCOMPARE(m_wizard->Current(), WizardPage::AutoDetect);
+    // The offline totals are gone and HQ waits, read, on the available side.
+    QCOMPARE(page->HasSelection(), 0);
+    QVERIFY(!m_wizard->Wizard()->NextButton()->isEnabled());
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("0"));
+    QCOMPARE(Entries(page->m_availableList),
+             QStringList({QStringLiteral("EAST"), QStringLiteral("WEST"), QStringLiteral("HQ")}));
+    ClickEntry(page->m_availableList, QStringLiteral("HQ"));
+    Click(CAutoDetectPage::AddId);
+    QCOMPARE(g_pTotals->m_nUsers, 4);
+    // Back and forth through the method page keeps the selection.
+    QVERIFY(m_wizard->Back());
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(page->HasSelection(), 1);
+    QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+    QVERIFY(m_wizard->Next());
+    QCOMPARE(g_pSizingInputs->m_nDominoUsers, 4);
+}
+
+SIZER_TEST_CLASS(TestAutoDetectPage)
+#include "TestAutoDetectPage.moc"

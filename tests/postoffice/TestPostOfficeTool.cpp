@@ -1,0 +1,304 @@
+#include "TestClassRegistry.h"
+#include "TestHome.h"
+#include "TestStores.h"
+#include "postoffice/CPostOfficeReader.h"
+#include "postoffice/ParsingProgress.h"
+#include "postoffice/PostOfficeDirectoryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString Password = QStringLiteral("tool-pass-9");
+
+class NoWindow : public ParsingProgress {
+public:
+    void Show() override {}
+    void SetStatusText(const QString&) override {}
+    void SetProgress(int) override {}
+    void Close() override {}
+};
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+}
+
+class TestPostOfficeTool : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void badInput_data();
+    void badInput();
+    void csvToListingRoundTrip();
+    void createdStoreIsReadWithItsPassword();
+    void changingThePassword();
+    void addingEntries();
+
+private:
+    Run Tool(const QStringList& args) const;
+    QString Path(const QString& name) const { return QDir(m_home->WorkDir()).filePath(name); }
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
+    QString StoreFile() const { return QDir(Path(QStringLiteral("HQ"))).filePath(PostOfficeDirectoryFile::FileName); }
+
+    std::unique_ptr<TestHome> m_home;
+};
+
+void TestPostOfficeTool::init()
+{
+    m_home = std::make_unique<TestHome>();
+}
+
+void TestPostOfficeTool::cleanup()
+{
+    m_home.reset();
+}
+
+Run TestPostOfficeTool::Tool(const QStringList& args) const
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    process.setArguments(args);
+    process.start();
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        qFatal("tessaline-postoffice did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestPostOfficeTool::WriteFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(Path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(name));
+}
+
+void TestPostOfficeTool::badInput_data()
+{
+    QTest::addColumn<bool>("storeExists");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString store = QStringLiteral("HQ");
+    const QString pw = QStringLiteral("password.txt");
+    const QByteArray none;
+    QTest::newRow("no command") << false << QStringList() << none << 64 << "Usage:";
+    QTest::newRow("unknown command") << false << QStringList{"frobnicate"} << none << 64
+                                     << "unknown command \"frobnicate\"";
+    QTest::newRow("unknown option") << true << QStringList{"list", store, "--verbose"} << none << 64
+                                    << "unknown option --verbose";
+    QTest::newRow("create without location") << false << QStringList{"create", "--name", "HQ", "--password-file", pw}
+                                             << none << 64 << "create needs the store's location";
+    QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64
+                                         << "create needs --name";
+    QTest::newRow("option without value") << false << QStringList{"create", store, "--name"} << none << 64
+                                          << "--name needs a value";
+    QTest::newRow("bad store version") << false
+                                       << QStringList{"create", store, "--name", "HQ", "--store-version", "two",
+                                                      "--password-file", pw}
+                                       << none << 64 << "--store-version needs a whole number";
+    QTest::newRow("name with a blank") << false
+                                       << QStringList{"create", store, "--name", "H Q", "--password-file", pw} << none
+                                       << 65 << "the post office name must be one word without blanks";
+    QTest::newRow("no terminal for the password") << false << QStringList{"create", store, "--name", "HQ"} << none
+                                                  << 64 << "no terminal to ask for the password";
+    QTest::newRow("missing password file")
+        << false << QStringList{"create", store, "--name", "HQ", "--password-file", "missing.txt"} << none << 66
+        << "cannot read the password file missing.txt";
+    QTest::newRow("empty password file") << false
+                                         << QStringList{"create", store, "--name", "HQ", "--password-file", "empty.txt"}
+                                         << none << 65 << "holds no password on its first line";
+    QTest::newRow("existing store without --force")
+        << true << QStringList{"create", store, "--name", "HQ", "--password-file", pw} << none << 73
+        << "already holds a post office store; use --force to replace it";
+    QTest::newRow("unreadable CSV") << true << QStringList{"import", store, "missing.csv"} << none << 66
+                                    << "cannot read missing.csv";
+    QTest::newRow("CSV quote not closed") << true << QStringList{"import", store, "entries.csv"}
+                                          << QByteArray("user,Ann,HQ\nuser,\"Bob,HQ\n") << 65
+                                          << "entries.csv:2: a quoted field is not closed; nothing was imported";
+    QTest::newRow("CSV field count") << true << QStringList{"import", store, "entries.csv"}
+                                     << QByteArray("user,Ann,HQ\nuser,Bob\n") << 65
+                                     << "entries.csv:2: 2 fields where type, name and address are expected";
+    QTest::newRow("CSV entry type") << true << QStringList{"import", store, "entries.csv"}
+                                    << QByteArray("type,name,address\ngroup,Sales,HQ\n") << 65
+                                    << "entries.csv:2: unknown entry type \"group\"";
+    QTest::newRow("CSV post office with a blank") << true << QStringList{"import", store, "entries.csv"}
+                                                  << QByteArray("postoffice,EAST,../East Side\n") << 65
+                                                  << "entries.csv:1: a post office's name and address must each be one word";
+    QTest::newRow("CSV empty name") << true << QStringList{"import", store, "entries.csv"}
+                                    << QByteArray("user,,HQ\n") << 65 << "entries.csv:1: the name is empty";
+    QTest::newRow("import into no store") << false << QStringList{"import", store, "entries.csv"}
+                                          << QByteArray("user,Ann,HQ\n") << 66 << "is not a post office store";
+    QTest::newRow("add-user without a name") << true << QStringList{"add-user", store} << none << 64
+                                             << "add-user needs the store's location and the user's name";
+    QTest::newRow("add-postoffice with a blank")
+        << true << QStringList{"add-postoffice", store, "EAST", "../East Side"} << none << 65
+        << "must each be one word without blanks";
+    QTest::newRow("list no store") << false << QStringList{"list", store} << none << 66 << "is not a post office store";
+    QTest::newRow("passwd with the wrong password")
+        << true << QStringList{"passwd", store, "--current-password-file", "wrong.txt", "--password-file", pw} << none
+        << 77 << "the current password is not right";
+}
+
+void TestPostOfficeTool::badInput()
+{
+    QFETCH(bool, storeExists);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, csv);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
+    WriteFile(QStringLiteral("wrong.txt"), "not-it\n");
+    WriteFile(QStringLiteral("empty.txt"), "\n");
+    if (!csv.isEmpty())
+        WriteFile(QStringLiteral("entries.csv"), csv);
+    QByteArray before;
+    if (storeExists) {
+        TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password,
+                         TestStores::Users(2, QStringLiteral("HQ")));
+        QFile file(StoreFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before = file.readAll();
+    }
+
+    const Run run = Tool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    // A failed command leaves the store as it was, or makes none.
+    QFile file(StoreFile());
+    if (storeExists) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    } else {
+        QVERIFY(!file.exists());
+    }
+    QVERIFY(!run.err.contains(Password));
+    const QStringList leftovers = QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(leftovers.size() <= 1, qPrintable(leftovers.join(QLatin1Char(' '))));
+}
+
+void TestPostOfficeTool::csvToListingRoundTrip()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    WriteFile(QStringLiteral("export.csv"),
+              "\xEF\xBB\xBFType,Name,Address\r\n"
+              "user,\"Archer, Ann\",HQ\r\n"
+              "User, Bob Baker ,\r\n"
+              "\r\n"
+              "259,\"Carol \"\"CJ\"\" Jones\",HQ\r\n"
+              "postoffice,HQ,HQ\r\n"
+              "Post Office,EAST,../EAST\r\n"
+              "274,WEST,/srv/po/west\r\n"
+              "7,Bulletin,HQ\r\n");
+    const Run import = Tool({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("export.csv")});
+    QCOMPARE(import.exitCode, 0);
+    QCOMPARE(import.err, QString());
+
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, QStringLiteral("Post office HQ, store version 1\n"
+                                      "45\tArcher, Ann at HQ\n"
+                                      "45\tBob Baker at HQ\n"
+                                      "259\tCarol \"CJ\" Jones at HQ\n"
+                                      "273\tHQ at HQ\n"
+                                      "273\tEAST at ../EAST\n"
+                                      "274\tWEST at /srv/po/west\n"
+                                      "7\tBulletin at HQ\n"
+                                      "3 users, 3 post office entries, 1 other entries\n"));
+    QVERIFY(!list.out.contains(QStringLiteral("pbkdf2")));
+
+    CPostOfficeReader reader(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password);
+    NoWindow window;
+    QCOMPARE(reader.Read(window), 0);
+    QCOMPARE(reader.m_nUsers, 3);
+    QCOMPARE(reader.m_nPostOffices, 1);
+    QCOMPARE(int(reader.m_discovered.size()), 2);
+    QCOMPARE(reader.m_discovered[0]->m_strLocation, Path(QStringLiteral("EAST")));
+}
+
+void TestPostOfficeTool::createdStoreIsReadWithItsPassword()
+{
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + "\r\n");
+    const QStringList create = {QStringLiteral("create"), QStringLiteral("HQ"), QStringLiteral("--name"),
+                                QStringLiteral("HQ"), QStringLiteral("--password-file=password.txt")};
+    const Run run = Tool(create);
+    QCOMPARE(run.exitCode, 0);
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(!text.contains(Password.toUtf8()));
+    QVERIFY(text.contains("Password: pbkdf2-sha256$100000$"));
+
+    CPostOfficeReader reader(Path(QStringLiteral("HQ")), QStringLiteral("hq"), Password);
+    NoWindow window;
+    QCOMPARE(reader.Read(window), 0);
+    QCOMPARE(reader.m_nUsers, 0);
+
+    // Replacing it needs --force; a version the reader does not know is refused at open.
+    QCOMPARE(Tool(create).exitCode, 73);
+    const Run forced = Tool(create + QStringList{QStringLiteral("--force"), QStringLiteral("--store-version"),
+                                                  QStringLiteral("2")});
+    QCOMPARE(forced.exitCode, 0);
+    CPostOfficeReader later(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password);
+    QCOMPARE(later.Read(window), 1);
+    QCOMPARE(later.m_nStatus, 4);
+}
+
+void TestPostOfficeTool::changingThePassword()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password,
+                     TestStores::Users(3, QStringLiteral("HQ")));
+    WriteFile(QStringLiteral("current.txt"), Password.toUtf8());
+    WriteFile(QStringLiteral("new.txt"), "brand-new-2\n");
+    const Run run = Tool({QStringLiteral("passwd"), QStringLiteral("HQ"), QStringLiteral("--current-password-file"),
+                          QStringLiteral("current.txt"), QStringLiteral("--password-file"), QStringLiteral("new.txt")});
+    QCOMPARE(run.exitCode, 0);
+
+    NoWindow window;
+    CPostOfficeReader old(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password);
+    QCOMPARE(old.Read(window), 1);
+    QCOMPARE(old.m_nStatus, 3);
+    CPostOfficeReader reader(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), QStringLiteral("brand-new-2"));
+    QCOMPARE(reader.Read(window), 0);
+    QCOMPARE(reader.m_nUsers, 3); // the entries stay
+}
+
+void TestPostOfficeTool::addingEntries()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    // A hand-edited store whose last line has no line end.
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("# kept comment\n45\tZed at HQ");
+    file.close();
+    QCOMPARE(Tool({QStringLiteral("add-user"), QStringLiteral("HQ"), QStringLiteral("Ann Archer")}).exitCode, 0);
+    QCOMPARE(Tool({QStringLiteral("add-postoffice"), QStringLiteral("HQ"), QStringLiteral("EAST"),
+                   QStringLiteral("../EAST")})
+                 .exitCode,
+             0);
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, QStringLiteral("Post office HQ, store version 1\n"
+                                      "45\tZed at HQ\n"
+                                      "45\tAnn Archer at HQ\n"
+                                      "273\tEAST at ../EAST\n"
+                                      "2 users, 1 post office entries, 0 other entries\n"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("# kept comment\n"));
+}
+
+SIZER_TEST_CLASS(TestPostOfficeTool)
+#include "TestPostOfficeTool.moc"

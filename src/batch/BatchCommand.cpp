@@ -134,10 +134,7 @@ int BatchCommand::Run()
         PrintTo(stderr, errors.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         return BadInput;
     }
-    if (request.answers.m_bAutoDetect)
-        return UsageError(QStringLiteral("%1: Method = Auto detect: this build cannot read post offices yet; size "
-                                         "the site with Method = Offline interview and its three totals")
-                              .arg(parser.value(answers)));
+    request.answersPath = parser.value(answers);
 
     // Data files in the working directory come first, so one of them there
     // (a logo saved beside a report) hides the installed ones.

@@ -4,11 +4,14 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/DominoEstimates.h"
 
-CAnswers CAnswers::FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect)
+CAnswers CAnswers::FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect,
+                               const QList<PostOffice>& postOffices)
 {
     CAnswers a;
     a.m_bAutoDetect = bAutoDetect;
-    if (!bAutoDetect) {
+    if (bAutoDetect) {
+        a.m_postOffices = postOffices;
+    } else {
         a.m_nPostOffices = totals.m_nPostOffices;
         a.m_nStorageMB = int(totals.m_fStorageMB);
         a.m_nUsers = totals.m_nUsers;

@@ -16,10 +16,13 @@ public:
         QString m_strLocation;     // the post office's directory
         QString m_strName;
         QString m_strPasswordFile; // empty: the password comes from standard input
+        int m_nLine = 0;           // where its section starts in the answers file; 0 when not read from one
     };
 
-    // Takes the answers of a session from its records.
-    static CAnswers FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect);
+    // Takes the answers of a session from its records; postOffices are the
+    // post offices read on the auto-detect road, in the order of its list.
+    static CAnswers FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect,
+                                const QList<PostOffice>& postOffices = {});
     // Stores the answers as the pages would: the offline totals (when offline),
     // then the Domino install page, then the preference pages. totals must
     // already hold the installation's totals when post offices are read.

@@ -337,7 +337,9 @@ void Reader::Check()
                 if (!m_seen.contains(SeenKey(PostOfficeSection, line, name)))
                     Fault(line, name, QStringLiteral("missing in this post office"));
             }
-            a.m_postOffices.append(po);
+            CAnswers::PostOffice read = po;
+            read.m_nLine = line;
+            a.m_postOffices.append(read);
         }
         return;
     }

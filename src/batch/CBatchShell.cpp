@@ -1,10 +1,16 @@
 #include "batch/CBatchShell.h"
 
 #include "batch/BatchCommand.h"
+#include "batch/PasswordSource.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
 #include "platform/FileOperations.h"
+#include "platform/IntegerField.h"
 #include "platform/ProgressService.h"
+#include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeReader.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/ParsingProgress.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "report/ReportGenerator.h"
 #include "settings/CVendorInfo.h"
@@ -29,6 +35,14 @@ public:
     void Finish() override {}
 };
 
+class NoParsingProgress : public ParsingProgress {
+public:
+    void Show() override {}
+    void SetStatusText(const QString&) override {}
+    void SetProgress(int) override {}
+    void Close() override {}
+};
+
 void PrintError(const QString& text)
 {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
@@ -45,6 +59,10 @@ CBatchShell::CBatchShell(const Request& request)
 void CBatchShell::RunWizard()
 {
     g_bAutoDetect = m_request.answers.m_bAutoDetect;
+    if ((g_bAutoDetect && !ReadPostOffices()) || !DominoUsersInRange()) {
+        m_nExitCode = BatchCommand::BadInput;
+        return;
+    }
     m_request.answers.ApplyTo(*g_pSizingInputs, *g_pTotals);
     if (!m_request.configuratorCheck)
         g_bConfiguratorCheck = 0;
@@ -77,6 +95,54 @@ void CBatchShell::RunWizard()
                                                                         : BatchCommand::Sized;
     if (!m_request.reportPath.isEmpty())
         WriteReport();
+}
+
+bool CBatchShell::ReadPostOffices()
+{
+    NoParsingProgress progress;
+    QList<CAnswers::PostOffice> read;
+    for (const CAnswers::PostOffice& po : std::as_const(m_request.answers.m_postOffices)) {
+        const auto fault = [&](const QString& message) {
+            PrintError(QStringLiteral("%1:%2: [Post Office] %3: %4")
+                           .arg(m_request.answersPath)
+                           .arg(po.m_nLine)
+                           .arg(po.m_strName, message));
+            return false;
+        };
+        for (const CAnswers::PostOffice& earlier : std::as_const(read)) {
+            if (CPostOffice::IsSameName(earlier.m_strName, po.m_strName))
+                return fault(QStringLiteral("The Post Office \"%1\" already in list").arg(po.m_strName));
+        }
+        QString error;
+        const std::optional<QString> password = po.m_strPasswordFile.isEmpty()
+            ? PasswordSource::FromStandardInput(QStringLiteral("Password for post office %1: ").arg(po.m_strName), error)
+            : PasswordSource::FromFile(po.m_strPasswordFile, error);
+        if (!password)
+            return fault(error);
+        CPostOfficeReader reader(po.m_strLocation, po.m_strName, *password);
+        if (reader.Read(progress) != 0 || reader.m_nStatus != CPostOfficeReader::Success)
+            return fault(CPostOfficeReader::StatusMessage(reader.m_nStatus));
+        g_pTotals->m_nUsers += reader.m_nUsers;
+        g_pTotals->m_fStorageMB += reader.m_fStorageMB;
+        g_pTotals->m_nPostOffices += reader.m_nPostOffices;
+        read << po;
+    }
+    return true;
+}
+
+bool CBatchShell::DominoUsersInRange()
+{
+    // A given count, and the offline users it is preset from, are checked where they stand.
+    if (m_request.answers.m_nDominoUsers || !m_request.answers.m_bAutoDetect)
+        return true;
+    const int users = g_pTotals->m_nUsers;
+    if (users >= 1 && users <= 10000)
+        return true;
+    PrintError(QStringLiteral("%1: Domino Users: %2 (the cc:Mail user total, %3, is taken when the key is left out; "
+                              "set it in [Domino Install])")
+                   .arg(m_request.answersPath, IntegerField::OutOfRangeMessage(1, 10000))
+                   .arg(users));
+    return false;
 }
 
 void CBatchShell::WriteReport()

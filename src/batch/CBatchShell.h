@@ -14,6 +14,7 @@ class CBatchShell : public AppShell {
 public:
     struct Request {
         CAnswers answers;
+        QString answersPath; // named in messages
         bool configuratorCheck = true;
         QString reportPath;          // empty: no report
         QList<int> solutionNumbers;  // counted from 1, ascending; empty: every solution
@@ -28,6 +29,10 @@ public:
     int ExitCode() const { return m_nExitCode; }
 
 private:
+    // Reads the post offices the answers name, as the login dialog does, into the totals.
+    bool ReadPostOffices();
+    // The Domino users left to their preset must be a count the Domino install page takes.
+    bool DominoUsersInRange();
     void WriteReport();
 
     Request m_request;

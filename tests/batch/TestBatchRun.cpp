@@ -2,10 +2,14 @@
 #include "SizerProcess.h"
 #include "TestClassRegistry.h"
 #include "TestHome.h"
+#include "postoffice/CPostOfficeReader.h"
+#include "postoffice/ParsingProgress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +45,14 @@ void WriteFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+class QuietProgress : public ParsingProgress {
+public:
+    void Show() override {}
+    void SetStatusText(const QString&) override {}
+    void SetProgress(int) override {}
+    void Close() override {}
+};
+
 }
 
 class TestBatchRun : public QObject {
@@ -57,7 +69,9 @@ private slots:
     void commandLine_data();
     void commandLine();
     void missingDataFilesEndWithCodeFour();
-    void autoDetectIsRefusedUntilPostOfficesCanBeRead();
+    void readsThePostOfficesItNames();
+    void postOfficeFaults_data();
+    void postOfficeFaults();
     void reportWithTheChosenSolutionsAndTheLogo();
     void reportFaults_data();
     void reportFaults();
@@ -214,17 +228,73 @@ void TestBatchRun::missingDataFilesEndWithCodeFour()
                           .arg(m_home->WorkDir()));
 }
 
-void TestBatchRun::autoDetectIsRefusedUntilPostOfficesCanBeRead()
+void TestBatchRun::readsThePostOfficesItNames()
 {
-    QVERIFY(QDir().mkpath(m_home->WorkDir() + QStringLiteral("/po")));
+    // The shipped samples: HQ names EAST and WEST; only the post offices named are read.
+    const QString samples = TestHome::ShippedDataDir() + QStringLiteral("/postoffices");
+    WriteFile(m_home->WorkDir() + QStringLiteral("/hq.password"), "sample\n");
     const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
-    WriteFile(answers, "[Interview]\nMethod = Auto detect\n[Post Office 1]\nLocation = po\nName = HQ\n");
-    const SizerRun run = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
+    WriteFile(answers, "[Interview]\nMethod = Auto detect\n"
+                       "[Post Office 1]\nLocation = " + samples.toUtf8() + "/HQ\nName = hq\nPassword File = hq.password\n"
+                       "[Post Office 2]\nLocation = " + samples.toUtf8() + "/EAST\nName = EAST\n");
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check"),
+                                   QStringLiteral("--report"), QStringLiteral("site.html")},
+                                  m_home->WorkDir(), m_home->ConfigDir(), "sample\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(!run.out.isEmpty());
+
+    // The report shows the totals the two reads give, as the login dialog adds them up.
+    QuietProgress progress;
+    CPostOfficeReader hq(samples + QStringLiteral("/HQ"), QStringLiteral("hq"), QStringLiteral("sample"));
+    CPostOfficeReader east(samples + QStringLiteral("/EAST"), QStringLiteral("EAST"), QStringLiteral("sample"));
+    QCOMPARE(hq.Read(progress), 0);
+    QCOMPARE(east.Read(progress), 0);
+    QFile report(m_home->WorkDir() + QStringLiteral("/site.html"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray html = report.readAll();
+    const int users = hq.m_nUsers + east.m_nUsers;
+    char storage[32];
+    std::snprintf(storage, sizeof storage, "%.2f", double(0.0f + hq.m_fStorageMB + east.m_fStorageMB) * 0.0009765625);
+    QVERIFY2(html.contains(QByteArray::number(users)), html.constData());
+    QVERIFY2(html.contains(storage), storage);
+    QVERIFY(users > 0);
+}
+
+void TestBatchRun::postOfficeFaults_data()
+{
+    QTest::addColumn<QByteArray>("sections");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("wrong password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray("guess\n")
+                                    << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");
+    QTest::newRow("no password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray()
+                                 << QStringLiteral(":3: [Post Office] HQ: no password on standard input\n");
+    QTest::newRow("name not the store's") << QByteArray("[Post Office 1]\nLocation = HQ\nName = EAST\n")
+                                          << QByteArray("sample\n")
+                                          << QStringLiteral(":3: [Post Office] EAST: Can not open post office\n");
+    QTest::newRow("twice") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n"
+                                         "[Post Office 2]\nLocation = HQ\nName = Hq\n")
+                           << QByteArray("sample\nsample\n")
+                           << QStringLiteral(":6: [Post Office] Hq: The Post Office \"Hq\" already in list\n");
+}
+
+void TestBatchRun::postOfficeFaults()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, err);
+    // Locations relative to the answers file, here beside the samples.
+    const QString samples = TestHome::ShippedDataDir() + QStringLiteral("/postoffices");
+    const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    QVERIFY(QFile::link(samples + QStringLiteral("/HQ"), m_home->WorkDir() + QStringLiteral("/HQ")));
+    WriteFile(answers, "[Interview]\nMethod = Auto detect\n" + sections);
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")},
+                                  m_home->WorkDir(), m_home->ConfigDir(), input);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QStringList());
-    QVERIFY2(run.err.startsWith(QStringLiteral("tessaline-sizer: %1: Method = Auto detect: this build cannot read post "
-                                               "offices yet").arg(answers)),
-             qPrintable(run.err));
+    QCOMPARE(run.err, answers + err);
+    QVERIFY(!run.err.contains(QStringLiteral("guess")));
 }
 
 void TestBatchRun::reportWithTheChosenSolutionsAndTheLogo()

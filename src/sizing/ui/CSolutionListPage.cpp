@@ -10,7 +10,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SaveFileService.h"
 #include "platform/ShellAssociation.h"
+#include "postoffice/CPostOffice.h"
 #include "postoffice/PostOfficeGlobals.h"
+#include "postoffice/ui/CAutoDetectPage.h"
 #include "report/CMailMessage.h"
 #include "report/ReportGenerator.h"
 #include "report/ReportGlobals.h"
@@ -215,7 +217,12 @@ void CSolutionListPage::SaveReport()
 
     // The session's answers beside it, so that --answers sizes it again.
     const QFileInfo saved(*path);
-    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect);
+    QList<CAnswers::PostOffice> postOffices;
+    if (g_pAutoDetectPage) {
+        for (const CPostOffice* po : std::as_const(g_pAutoDetectPage->m_selectedPOs))
+            postOffices.append({QFileInfo(po->m_strLocation).absoluteFilePath(), po->m_strName, {}, 0});
+    }
+    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, postOffices);
     if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
                                              + QStringLiteral(".answers.ini"),
                                          answers))

@@ -70,6 +70,7 @@ private slots:
     void commandLine();
     void missingDataFilesEndWithCodeFour();
     void readsThePostOfficesItNames();
+    void sizesTheShippedPostOfficeExample();
     void postOfficeFaults_data();
     void postOfficeFaults();
     void reportWithTheChosenSolutionsAndTheLogo();
@@ -259,6 +260,19 @@ void TestBatchRun::readsThePostOfficesItNames()
     QVERIFY2(html.contains(QByteArray::number(users)), html.constData());
     QVERIFY2(html.contains(storage), storage);
     QVERIFY(users > 0);
+}
+
+void TestBatchRun::sizesTheShippedPostOfficeExample()
+{
+    // HQ's password comes from the file beside the example, EAST's from standard input.
+    const SizerRun run = RunSizer({QStringLiteral("--answers"),
+                                   TestHome::ShippedDataDir() + QStringLiteral("/postoffices/sample.answers.ini"),
+                                   QStringLiteral("--no-check")},
+                                  m_home->WorkDir(), m_home->ConfigDir(), "sample\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.size(), 10);
+    QCOMPARE(run.out.first(), QStringLiteral("1. 1xOrvane Pro 1800 2XPentium III 500MHz"));
 }
 
 void TestBatchRun::postOfficeFaults_data()

@@ -4,6 +4,8 @@
 #include "TestHome.h"
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/ParsingProgress.h"
+#include "postoffice/PostOfficePassword.h"
+#include "postoffice/PostOfficeStoreWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,7 @@ private slots:
     void missingDataFilesEndWithCodeFour();
     void readsThePostOfficesItNames();
     void sizesTheShippedPostOfficeExample();
+    void presetDominoUsersMustBeInRange();
     void postOfficeFaults_data();
     void postOfficeFaults();
     void reportWithTheChosenSolutionsAndTheLogo();
@@ -273,6 +276,30 @@ void TestBatchRun::sizesTheShippedPostOfficeExample()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out.size(), 10);
     QCOMPARE(run.out.first(), QStringLiteral("1. 1xOrvane Pro 1800 2XPentium III 500MHz"));
+}
+
+void TestBatchRun::presetDominoUsersMustBeInRange()
+{
+    // A post office without users: the preset of 0 Domino users is out of the page's range.
+    const QString location = m_home->WorkDir() + QStringLiteral("/EMPTY");
+    PostOfficeStoreWriter writer(location);
+    QVERIFY(QDir().mkpath(location));
+    QVERIFY(writer.Create({1, QStringLiteral("EMPTY"), PostOfficePassword::Hash(QStringLiteral("pw"))}, true));
+    QVERIFY(writer.Commit());
+    const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    WriteFile(answers, "[Interview]\nMethod = Auto detect\n[Post Office 1]\nLocation = EMPTY\nName = EMPTY\n");
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")},
+                                  m_home->WorkDir(), m_home->ConfigDir(), "pw\n");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, answers + QStringLiteral(": Domino Users: Please enter an integer between 1 and 10000. (the "
+                                               "cc:Mail user total, 0, is taken when the key is left out; set it in "
+                                               "[Domino Install])\n"));
+
+    WriteFile(answers, "[Interview]\nMethod = Auto detect\n[Post Office 1]\nLocation = EMPTY\nName = EMPTY\n"
+                       "[Domino Install]\nDomino Users = 20\n");
+    const SizerRun given = RunSizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")},
+                                    m_home->WorkDir(), m_home->ConfigDir(), "pw\n");
+    QCOMPARE(given.exitCode, 0);
 }
 
 void TestBatchRun::postOfficeFaults_data()

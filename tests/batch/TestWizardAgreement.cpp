@@ -11,6 +11,8 @@
 #include "interview/ui/CAvailabilityPage.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "interview/ui/CServerPreferencePage.h"
+#include "postoffice/ui/CAutoDetectPage.h"
+#include "postoffice/ui/CPostOfficeLoginDlg.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "session/CSizerApp.h"
@@ -20,6 +22,7 @@
 #include "sizing/ui/CSolutionListPage.h"
 #include "wizard/WizardPages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -115,6 +119,7 @@ private slots:
     void batchRunSizesAsTheWizardDoes();
     void reportIsTheWizardsByteForByte();
     void savedAnswersSizeTheSessionAgain();
+    void savedPostOfficeAnswersSizeTheSessionAgain();
 
 private:
     Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
@@ -256,6 +261,70 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
     for (int row = 0; row < page->m_solutionList->count(); ++row)
         QCOMPARE(run.out.at(row), QStringLiteral("%1. %2").arg(row + 1).arg(page->m_solutionList->item(row)->text()));
     QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("site.html"))));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    wizard.ChooseMethod(true);
+    QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
+
+    // "Add Post Office": the login dialog is modal, so it is filled in from the event loop.
+    const QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
+    bool loggedIn = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(QApplication::activeModalWidget());
+        if (!login || !login->isVisible())
+            return;
+        poll.stop();
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::NameId), QStringLiteral("HQ"));
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::LocationId), hq);
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::PasswordId), QStringLiteral("sample"));
+        QTest::mouseClick(login->m_pNext, Qt::LeftButton);
+        loggedIn = true;
+    });
+    poll.start();
+    QTest::mouseClick(wizard.Page<CAutoDetectPage>(WizardPage::AutoDetect)
+                          ->ControlAs<QPushButton>(CAutoDetectPage::AddPostOfficeId),
+                      Qt::LeftButton);
+    QVERIFY(loggedIn);
+    QVERIFY(g_pTotals->m_nUsers > 0);
+    while (wizard.Current() < int(WizardPage::SolutionList))
+        QVERIFY(wizard.Next());
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    QVERIFY(page->m_solutionList->count() > 0);
+    CheckLine(page->m_solutionList, 0);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    QTemporaryDir out;
+    saveDialogs.ExpectSave(out.filePath(QStringLiteral("hq.html")));
+    QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+    VERIFY_SAVE_DIALOGS(saveDialogs);
+    const QByteArray answers = Contents(out.filePath(QStringLiteral("hq.answers.ini")));
+    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + hq.toUtf8() + "\n")
+                 && answers.contains("Name = HQ\n") && !answers.contains("sample"),
+             answers.constData());
+
+    // The password is not in the answers: it comes from standard input.
+    QTemporaryDir elsewhere;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), out.filePath(QStringLiteral("hq.answers.ini")),
+                                   QStringLiteral("--report"), out.filePath(QStringLiteral("again.html")),
+                                   QStringLiteral("--solutions"), QStringLiteral("1")},
+                                  elsewhere.path(), wizard.Home().ConfigDir(), "sample\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.size(), page->m_solutionList->count());
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("hq.html"))));
     VERIFY_MESSAGE_BOXES(boxes);
 }
 

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes through the performance data reading: the start-up
-// scan, the computation's row split and its selection rules, and a whole
-// computation with the configurator checks off, all over the real line reader.
+// scan, the computation's row split (checked against the tokenizer) and its
+// selection rules, and a whole computation with the configurator checks off,
+// all over the real line reader.
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/CFieldTokenizer.h"
+#include "platform/StringToInt.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
 #include "sizing/SolutionComputation.h"
@@ -55,16 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PerfDataFile perf;
     if (!perf.Open(file.fileName()))
         return 0;
-    QString line;
+    QByteArrayView line;
     while (perf.ReadLine(line)) {
-        const QStringList fields = PerfDataFile::SplitRow(line);
-        if (fields.size() > PerfDataFile::FieldCount)
+        const PerfDataFile::Row row(line);
+        if (row.Count() < 1 || row.Count() > PerfDataFile::FieldCount)
             __builtin_trap();
-        if (const std::optional<CSolution> candidate = CandidateOfRow(fields, inputs, singleServerLimit);
+        // The row split over bytes and the tokenizer over the decoded line agree.
+        QString text = PerfDataFile::Text(line);
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        CFieldTokenizer fields(text, QStringLiteral(","));
+        for (int i = 0; i < row.Count(); ++i) {
+            if (!fields.HasMoreFields())
+                __builtin_trap();
+            const QString field = fields.GetNextField();
+            if (field != PerfDataFile::Text(row.Field(i)) || StringToInt(field) != row.Integer(i))
+                __builtin_trap();
+        }
+        if (row.Count() < PerfDataFile::FieldCount && fields.HasMoreFields())
+            __builtin_trap();
+        if (const std::optional<CSolution> candidate = CandidateOfRow(line, inputs, singleServerLimit);
             candidate && candidate->m_nNumServers < 1)
             __builtin_trap();
         // Switching delimiters mid-line, as the answer scan and report do.
-        CFieldTokenizer tokenizer(line, QStringLiteral("@@"));
+        CFieldTokenizer tokenizer(text, QStringLiteral("@@"));
         for (int i = 0; i < 4 && tokenizer.HasMoreFields(); ++i)
             tokenizer.GetNextField(i % 2 ? QStringLiteral("\"") : QStringLiteral("Errors[1]"));
     }

@@ -1,4 +1,5 @@
 #include "session/CSizerApp.h"
+#include "app/FirstPaintReport.h"
 #include "app/WizardShell.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/HelpWindow.h"
@@ -58,6 +59,11 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
     int caughtSignal = 0;
     const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);
+
+    // The start-up benchmark times the program until its first window has painted.
+    FirstPaintReport firstPaint;
+    if (QApplication::arguments().contains(QStringLiteral("--benchmark-first-paint")))
+        application.installEventFilter(&firstPaint);
 
     // Unattended runs (scripts, end-to-end tests) answer message boxes from a list.
     QtMessageBoxService qtMessageBoxes;

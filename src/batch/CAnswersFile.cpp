@@ -240,28 +240,28 @@ QList<Reader::Key> Reader::KeysOf(const QString& section)
 bool Reader::Read(QStringList& errors)
 {
     const CPrivateProfile profile(m_path);
-    const std::optional<QList<CPrivateProfile::Entry>> entries = profile.Entries();
+    const std::optional<QList<CPrivateProfile::Line>> entries = profile.Lines();
     if (!entries) {
         errors << (QFileInfo::exists(m_path) ? QStringLiteral("%1: cannot be read").arg(m_path)
                                              : QStringLiteral("%1: no such file").arg(m_path));
         return false;
     }
 
-    using Kind = CPrivateProfile::Entry::Kind;
+    using Kind = CPrivateProfile::Line::Kind;
     QList<Key> keys;
     bool knownSection = false;
     QString section;
-    for (const CPrivateProfile::Entry& e : *entries) {
+    for (const CPrivateProfile::Line& e : *entries) {
         if (e.kind == Kind::Section) {
             section = e.section;
             if (IsPostOfficeSection(section))
-                m_postOffices.append(std::make_pair(e.line, CAnswers::PostOffice()));
+                m_postOffices.append(std::make_pair(e.number, CAnswers::PostOffice()));
             else if (section.compare(OfflineSection, Qt::CaseInsensitive) == 0 && !m_nOfflineLine)
-                m_nOfflineLine = e.line;
+                m_nOfflineLine = e.number;
             keys = KeysOf(section);
             knownSection = !keys.isEmpty();
             if (!knownSection)
-                Fault(e.line, QStringLiteral("[%1]").arg(section),
+                Fault(e.number, QStringLiteral("[%1]").arg(section),
                       QStringLiteral("unknown section; the sections are [%1], [%2], [Post Office 1], [%3], [%4], "
                                      "[%5] and [%6]")
                           .arg(InterviewSection, OfflineSection, DominoSection, AvailabilitySection,
@@ -270,11 +270,11 @@ bool Reader::Read(QStringList& errors)
         }
         if (!knownSection) {
             if (section.isEmpty())
-                Fault(e.line, e.key, QStringLiteral("stands before the first [section]"));
+                Fault(e.number, e.key, QStringLiteral("stands before the first [section]"));
             continue; // the unknown section has been reported
         }
         if (e.kind == Kind::Stray) {
-            Fault(e.line, e.key, QStringLiteral("is not a \"key = value\" line"));
+            Fault(e.number, e.key, QStringLiteral("is not a \"key = value\" line"));
             continue;
         }
         const Key* key = nullptr;
@@ -290,7 +290,7 @@ bool Reader::Read(QStringList& errors)
                 ? QStringLiteral("; passwords are never kept in the answers file: name a Password File, or give "
                                  "the password on standard input")
                 : QString();
-            Fault(e.line, e.key,
+            Fault(e.number, e.key,
                   QStringLiteral("unknown key in [%1]; the keys there are %2%3").arg(section, names.join(QStringLiteral(", ")), hint));
             continue;
         }
@@ -298,13 +298,13 @@ bool Reader::Read(QStringList& errors)
             ? SeenKey(PostOfficeSection, m_postOffices.last().first, key->name)
             : SeenKey(section, 0, key->name);
         if (m_seen.contains(seenKey)) {
-            Fault(e.line, key->name, QStringLiteral("given twice (first on line %1)").arg(m_seen.value(seenKey)));
+            Fault(e.number, key->name, QStringLiteral("given twice (first on line %1)").arg(m_seen.value(seenKey)));
             continue;
         }
-        m_seen.insert(seenKey, e.line);
+        m_seen.insert(seenKey, e.number);
         if (key->name == QLatin1String("Method"))
-            m_nMethodLine = e.line;
-        key->store(e.value, e.line, key->name);
+            m_nMethodLine = e.number;
+        key->store(e.value, e.number, key->name);
     }
     Check();
 

@@ -1,19 +1,16 @@
 #include "configurator/CConfiguratorCheck.h"
 
-#include "configurator/UserProxyFactory.h"
-#include "platform/StringToInt.h"
+#include "configurator/ConfiguratorRun.h"
+#include "configurator/HttpGet.h"
+#include "configurator/UserProxy.h"
 #include "platform/CFieldTokenizer.h"
-#include "settings/SizerProfile.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUrl>
 
-#include <climits>
+#include <optional>
 
 namespace {
 
@@ -28,31 +25,18 @@ QByteArray HeaderValue(const QString& text)
     return value;
 }
 
-// One manager for every check: it keeps connections open between requests.
-QNetworkAccessManager* Manager()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setProxyFactory(new UserProxyFactory);
-        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-    return manager;
-}
-
-int TimeoutMilliseconds()
-{
-    int seconds = StringToInt(SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
-    if (seconds <= 0)
-        seconds = CConfiguratorCheck::DefaultTimeoutSeconds;
-    return qMin(seconds, INT_MAX / 1000) * 1000;
-}
-
 bool HoldsMarker(const QString& text, const QString& marker)
 {
     return !marker.isEmpty() && text.contains(marker);
 }
 
+}
+
+CConfiguratorCheck::CConfiguratorCheck(const QString& url, std::shared_ptr<ConfiguratorRun> run, QElapsedTimer started)
+    : CConfiguratorCheck(url)
+{
+    m_pSharedRun = std::move(run);
+    m_started = started;
 }
 
 CConfiguratorCheck::CConfiguratorCheck(const QString& url)
@@ -108,6 +92,10 @@ int CConfiguratorCheck::Run(const QString& marker1, const QString& marker2)
 void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, std::function<void(int)> done)
 {
     Abort();
+    QElapsedTimer clock = m_started;
+    m_started.invalidate(); // a later Start of the same object counts from its own call
+    if (!clock.isValid())
+        clock.start();
     m_dwStatusCode = 0;
     m_strErrorText.clear();
     m_answer.clear();
@@ -118,9 +106,13 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     m_pTimer = new QTimer(m_pContext.get());
     m_pTimer->setSingleShot(true);
 
+    // An address that cannot be used is no configurator answering: never an acceptance.
+    if (m_strService.isEmpty()) {
+        FinishSoon(Unreachable);
+        return;
+    }
     if (!m_strService.startsWith(QLatin1String("HTTP"))) {
-        QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Accepted); });
-        m_pTimer->start(0);
+        FinishSoon(Accepted);
         return;
     }
 
@@ -134,41 +126,37 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     if (query >= 0)
         url.setQuery(m_strObject.mid(query + 1), QUrl::TolerantMode);
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("User-Agent", HeaderValue(AgentName));
-    request.setRawHeader("Referer", HeaderValue(Referer));
-
-    QNetworkReply* reply = Manager()->get(request);
-    m_pReply = reply;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_pContext.get(), [this, reply] {
-        m_dwStatusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, m_pContext.get(), [this, reply] {
-        m_answer += reply->readAll();
-        if (m_answer.size() > MaxAnswerBytes)
-            Finish(Unreachable);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, m_pContext.get(), [this] { OnFinished(); });
+    m_pRun = m_pSharedRun ? m_pSharedRun : std::make_shared<ConfiguratorRun>();
+    const qint64 remaining = m_pRun->TimeoutMilliseconds() - clock.elapsed();
+    const std::optional<QNetworkProxy> proxy = UserProxy::ProxyFor(m_pRun->ProxySettings(), url);
+    if (remaining <= 0 || !proxy) {
+        FinishSoon(Unreachable);
+        return;
+    }
     QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
-    m_pTimer->start(TimeoutMilliseconds());
+    m_pTimer->start(int(remaining));
+
+    HttpGet::Request request;
+    request.url = url;
+    request.proxy = *proxy;
+    request.headers = {{"User-Agent", HeaderValue(AgentName)}, {"Referer", HeaderValue(Referer)}};
+    request.maxBodyBytes = MaxAnswerBytes;
+    m_pGet = std::make_unique<HttpGet>(request, [this](HttpAnswerParser::Result result, quint32 status,
+                                                       const QByteArray& body) {
+        m_dwStatusCode = status;
+        if (result != HttpAnswerParser::Result::Whole || status != 200) {
+            Finish(Unreachable);
+            return;
+        }
+        m_answer = body;
+        Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
+    });
 }
 
-void CConfiguratorCheck::OnFinished()
+void CConfiguratorCheck::FinishSoon(int result)
 {
-    m_dwStatusCode = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
-    if (m_dwStatusCode != 200 || m_pReply->error() != QNetworkReply::NoError) {
-        Finish(Unreachable);
-        return;
-    }
-    m_answer += m_pReply->readAll();
-    if (m_answer.size() > MaxAnswerBytes) {
-        Finish(Unreachable);
-        return;
-    }
-    Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
+    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this, result] { Finish(result); });
+    m_pTimer->start(0);
 }
 
 int CConfiguratorCheck::ScanAnswer(const QByteArray& answer, const QString& marker1, const QString& marker2)
@@ -218,13 +206,8 @@ void CConfiguratorCheck::Finish(int result)
 void CConfiguratorCheck::Release(bool inHandler)
 {
     m_done = nullptr;
-    if (m_pReply) {
-        QNetworkReply* reply = m_pReply;
-        m_pReply = nullptr;
-        reply->disconnect(m_pContext.get());
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_pGet.reset();
+    m_pRun.reset();
     if (!m_pContext)
         return;
     m_pTimer->stop();

@@ -3,23 +3,29 @@
 #include "sizing/CandidateCheck.h"
 
 #include <QByteArray>
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QNetworkReply;
+class ConfiguratorRun;
+class HttpGet;
 class QObject;
 class QTimer;
 
 // Sends one configurator request and judges the answer: Rejected (an error
 // marker in the answer), Accepted, Unreachable (no connection, a status
-// other than 200, a TLS failure, an answer over 1 MiB, or the time-out).
-// URLs that are not http or https count as accepted and send nothing.
+// other than 200, a TLS failure, a transfer cut short or wrongly encoded, an
+// answer over 1 MiB, proxy settings that cannot be used, an address that
+// cannot be parsed, or the time-out). URLs of other schemes count as accepted
+// and send nothing. The time-out bounds the whole check, settings included.
 class CConfiguratorCheck : public CandidateCheck {
 public:
+    // A check of its own: every Start reads the time-out and the proxy settings afresh.
     explicit CConfiguratorCheck(const QString& url);
+    // One of the checks of run, whose time-out counts from started.
+    CConfiguratorCheck(const QString& url, std::shared_ptr<ConfiguratorRun> run, QElapsedTimer started);
     ~CConfiguratorCheck() override;
     CConfiguratorCheck(const CConfiguratorCheck&) = delete;
     CConfiguratorCheck& operator=(const CConfiguratorCheck&) = delete;
@@ -48,14 +54,18 @@ public:
     QString m_strErrorText;
 
 private:
-    void OnFinished();
+    // Ends the check with result from the event loop, sending nothing.
+    void FinishSoon(int result);
     void Finish(int result);
     // Drops the pending request; inHandler when called from one of its own signals.
     void Release(bool inHandler);
 
-    std::unique_ptr<QObject> m_pContext; // receiver of the pending request's signals
-    QTimer* m_pTimer = nullptr;          // the time-out, or the queued answer for other URLs
-    QPointer<QNetworkReply> m_pReply;
+    std::shared_ptr<ConfiguratorRun> m_pSharedRun; // the computation's, or none for a check of its own
+    QElapsedTimer m_started;                       // when the time-out began, if before Start
+    std::shared_ptr<ConfiguratorRun> m_pRun;       // of the pending request
+    std::unique_ptr<QObject> m_pContext;           // receiver of the pending request's signals
+    QTimer* m_pTimer = nullptr;                    // the time-out, or the queued answer for other URLs
+    std::unique_ptr<HttpGet> m_pGet;               // the pending request
     QByteArray m_answer;
     QString m_strMarker1;
     QString m_strMarker2;

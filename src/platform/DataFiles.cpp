@@ -4,7 +4,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A pipe or a device under a data file's name could block the program or never
+// end, so it counts as missing. A directory of that name is there but cannot
+// be read, which its reader reports.
+bool IsPresent(const QString& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
+}
+
+}
 
 const QStringList& DataFiles::RequiredFiles()
 {
@@ -37,11 +54,11 @@ QString DataFiles::DataDirectory()
 QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
 {
     const QDir directory(dir);
-    if (QFileInfo::exists(directory.filePath(name)))
+    if (IsPresent(directory.filePath(name)))
         return directory.filePath(name);
     const QStringList entries = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && IsPresent(directory.filePath(entry)))
             return directory.filePath(entry);
     }
     return {};

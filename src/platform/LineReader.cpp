@@ -1,17 +1,27 @@
 #include "platform/LineReader.h"
 
-#include <algorithm>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
-constexpr qsizetype ChunkSize = 64 * 1024;
+constexpr qsizetype ChunkSize = 256 * 1024;
+// A piece of 1,023 characters can end in a carriage return and line feed pair
+// that reads as its line feed, so one look reaches one byte further.
+constexpr qsizetype Window = LineReader::MaxPiece + 1;
 }
 
 bool LineReader::Open(const QString& path)
 {
     Close();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error))
+        return false;
     m_file.setFileName(path);
-    return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    m_buffer.resize(ChunkSize);
+    m_atEnd = false;
+    return true;
 }
 
 void LineReader::Close()
@@ -19,59 +29,72 @@ void LineReader::Close()
     m_file.close();
     m_buffer.clear();
     m_pos = 0;
-    m_pendingReturn = false;
+    m_end = 0;
+    m_atEnd = true;
 }
 
-// Loads the next chunk and turns each CR LF into LF. A CR at the very end of a
-// chunk is held back until the next byte is known.
+void LineReader::SkipByteOrderMark()
+{
+    while (m_end - m_pos < 3 && Fill()) {
+    }
+    if (m_end - m_pos >= 3 && std::memcmp(m_buffer.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
+        m_pos += 3;
+}
+
+// Moves what is left to the front and reads more behind it; false when nothing more came.
 bool LineReader::Fill()
 {
-    m_buffer.resize(ChunkSize + 1);
-    qsizetype size = 0;
-    if (m_pendingReturn) {
-        m_buffer[0] = '\r';
-        size = 1;
-        m_pendingReturn = false;
-    }
-    const qint64 got = m_file.isOpen() ? m_file.read(m_buffer.data() + size, ChunkSize) : 0;
-    if (got > 0)
-        size += got;
+    if (m_atEnd)
+        return false;
     char* data = m_buffer.data();
-    const void* firstReturn = std::memchr(data, '\r', size_t(size));
-    qsizetype out = firstReturn ? static_cast<const char*>(firstReturn) - data : size;
-    for (qsizetype in = out; in < size; ++in) {
-        if (data[in] == '\r') {
-            if (in + 1 < size) {
-                if (data[in + 1] == '\n')
-                    continue;
-            } else if (got > 0) {
-                m_pendingReturn = true;
-                break;
-            }
-        }
-        data[out++] = data[in];
-    }
-    m_buffer.resize(out);
+    std::memmove(data, data + m_pos, size_t(m_end - m_pos));
+    m_end -= m_pos;
     m_pos = 0;
-    return out > 0 || m_pendingReturn;
+    const qint64 got = m_file.read(data + m_end, m_buffer.size() - m_end);
+    if (got <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += got;
+    return true;
+}
+
+bool LineReader::ReadLineSlowly(QByteArrayView& line)
+{
+    while (m_end - m_pos < Window && Fill()) {
+    }
+    const qsizetype available = m_end - m_pos;
+    if (available == 0)
+        return false;
+    char* start = m_buffer.data() + m_pos;
+    const auto* feed = static_cast<char*>(std::memchr(start, '\n', size_t(std::min(available, Window))));
+    qsizetype length = 0;
+    if (!feed) {
+        // No line end in reach: a piece of the longest length, or the last line of the file.
+        length = std::min(available, MaxPiece);
+        m_pos += length;
+    } else if (feed > start && feed[-1] == '\r') {
+        // The pair reads as a line feed where the carriage return stands.
+        length = feed - start;
+        start[length - 1] = '\n';
+        m_pos += length + 1;
+    } else if (feed - start < MaxPiece) {
+        length = feed - start + 1;
+        m_pos += length;
+    } else {
+        // The line feed is the 1,024th character: it starts the next piece.
+        length = MaxPiece;
+        m_pos += length;
+    }
+    line = QByteArrayView(start, length);
+    return true;
 }
 
 bool LineReader::ReadLine(QByteArray& line)
 {
-    line.resize(0); // keeps the allocation for the next line
-    while (line.size() < MaxPiece) {
-        if (m_pos == m_buffer.size() && !Fill())
-            break;
-        const char* start = m_buffer.constData() + m_pos;
-        const qsizetype window = std::min(m_buffer.size() - m_pos, MaxPiece - line.size());
-        if (const void* feed = std::memchr(start, '\n', size_t(window))) {
-            const qsizetype length = static_cast<const char*>(feed) - start + 1;
-            line.append(start, length);
-            m_pos += length;
-            return true;
-        }
-        line.append(start, window);
-        m_pos += window;
-    }
-    return !line.isEmpty();
+    QByteArrayView view;
+    if (!ReadLine(view))
+        return false;
+    line = view.toByteArray();
+    return true;
 }

@@ -8,6 +8,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
 #include "settings/CVendorInfo.h"
+#include "settings/RegistryStore.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/SizerProfile.h"
 #include "sizing/CSizingInputs.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 CSizerApp theApp;
 
@@ -40,14 +43,15 @@ bool CSizerApp::WriteProfileString(const QString& section, const QString& key, c
     return Profile().WriteString(section, key, value);
 }
 
-void CSizerApp::WriteVendorSettings(const QString& name, const QString& eMail, const QString& telephone,
+bool CSizerApp::WriteVendorSettings(const QString& name, const QString& eMail, const QString& telephone,
                                     const QString& url, const QString& fax)
 {
-    WriteProfileString(VendorSection, VendorNameKey, name);
-    WriteProfileString(VendorSection, VendorEMailKey, eMail);
-    WriteProfileString(VendorSection, VendorTelephoneKey, telephone);
-    WriteProfileString(VendorSection, VendorURLKey, url);
-    WriteProfileString(VendorSection, VendorFaxKey, fax);
+    // One replacement of the file, so that a crash leaves the old record or the new one, never a mix.
+    return Profile().WriteStrings({{VendorSection, VendorNameKey, name},
+                                   {VendorSection, VendorEMailKey, eMail},
+                                   {VendorSection, VendorTelephoneKey, telephone},
+                                   {VendorSection, VendorURLKey, url},
+                                   {VendorSection, VendorFaxKey, fax}});
 }
 
 QString CSizerApp::GetConfiguratorUrl() const
@@ -76,14 +80,33 @@ void CSizerApp::WinHelp(quint32 context, quint32 command)
     help->ShowTopic(context, command);
 }
 
+QList<CPrivateProfile::Entry> CSizerApp::SeededEntries()
+{
+    const QString telephone = QString::fromUtf8(BuildSettings::VendorTelephone);
+    return {{VendorSection, VendorNameKey, QString::fromUtf8(BuildSettings::VendorName)},
+            {VendorSection, VendorEMailKey, QString::fromUtf8(BuildSettings::VendorEMail)},
+            {VendorSection, VendorTelephoneKey, telephone},
+            {VendorSection, VendorURLKey, QString::fromUtf8(BuildSettings::VendorURL)},
+            {VendorSection, VendorFaxKey, telephone},
+            {ConfiguratorSection, ConfiguratorURLKey, QString::fromUtf8(BuildSettings::ConfiguratorURL)}};
+}
+
 void CSizerApp::SeedProfileOnFirstRun()
 {
-    if (!GetProfileString(VendorSection, VendorNameKey).isEmpty())
+    CPrivateProfile profile = Profile();
+    const QString problem = profile.Problem();
+    if (!problem.isEmpty()) {
+        MessageBox(QStringLiteral("The settings cannot be read: %1\n\nThe program goes on without them, and "
+                                  "changes to the vendor information are not kept.")
+                       .arg(problem));
         return;
-    const QString telephone = QString::fromUtf8(BuildSettings::VendorTelephone);
-    WriteVendorSettings(QString::fromUtf8(BuildSettings::VendorName), QString::fromUtf8(BuildSettings::VendorEMail),
-                        telephone, QString::fromUtf8(BuildSettings::VendorURL), telephone);
-    WriteProfileString(ConfiguratorSection, ConfiguratorURLKey, QString::fromUtf8(BuildSettings::ConfiguratorURL));
+    }
+    QList<CPrivateProfile::Entry> entries = SeededEntries();
+    // A seeding cut short by an earlier crash left keys out: they are filled in, the others kept.
+    if (!profile.GetString(VendorSection, VendorNameKey).isEmpty())
+        entries.removeIf([&](const CPrivateProfile::Entry& entry) { return profile.HasKey(entry.section, entry.key); });
+    if (!entries.isEmpty())
+        profile.WriteStrings(entries);
 }
 
 void CSizerApp::CheckDataFiles()
@@ -113,6 +136,8 @@ bool CSizerApp::InitInstance()
 {
     if (m_pShell)
         m_pShell->SetDialogColours();
+    SettingsFile::RemoveStaleTemporaries(QFileInfo(CPrivateProfile::DefaultPath()).absolutePath());
+    SettingsFile::RemoveStaleTemporaries(QFileInfo(RegistryStore::DefaultPath()).absolutePath());
     SeedProfileOnFirstRun();
 
     delete g_pVendorInfo;

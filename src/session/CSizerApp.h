@@ -17,7 +17,8 @@ public:
     int ExitInstance();
     void WinHelp(quint32 context, quint32 command);
 
-    void WriteVendorSettings(const QString& name, const QString& eMail, const QString& telephone,
+    // The five vendor keys in one write; false, with the profile unchanged, when it fails.
+    bool WriteVendorSettings(const QString& name, const QString& eMail, const QString& telephone,
                              const QString& url, const QString& fax);
     QString GetConfiguratorUrl() const;
     QString GetProfileString(const QString& section, const QString& key) const;
@@ -28,6 +29,8 @@ public:
 
 private:
     CPrivateProfile Profile() const;
+    // The keys and values that a first run writes.
+    static QList<CPrivateProfile::Entry> SeededEntries();
     void SeedProfileOnFirstRun();
     void CheckDataFiles();
     void ScanPerformanceData();

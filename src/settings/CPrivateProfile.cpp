@@ -1,27 +1,134 @@
 #include "settings/CPrivateProfile.h"
 
-#include <SimpleIni.h>
+#include "settings/SettingsFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QByteArrayList>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <vector>
-#include <string>
+#include <optional>
 #include <utility>
 
 namespace {
 
-bool Load(const QString& path, CSimpleIniA& ini)
+// The line without its line ending and surrounding blanks.
+QByteArray Content(const QByteArray& line)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return ini.LoadData(bytes.constData(), size_t(bytes.size())) >= 0;
+    return line.trimmed();
+}
+
+std::optional<QString> SectionName(const QByteArray& line)
+{
+    const QByteArray text = Content(line);
+    const qsizetype close = text.indexOf(']');
+    if (!text.startsWith('[') || close < 0)
+        return std::nullopt;
+    return QString::fromUtf8(text.mid(1, close - 1).trimmed());
+}
+
+// The position of the "=" of a key line, or -1 for comments and lines without one.
+qsizetype EqualsOf(const QByteArray& line)
+{
+    const QByteArray text = Content(line);
+    if (text.startsWith(';') || text.startsWith('#') || text.startsWith('['))
+        return -1;
+    return line.indexOf('=');
+}
+
+bool Same(const QString& a, const QByteArray& b)
+{
+    return a.compare(QString::fromUtf8(b.trimmed()), Qt::CaseInsensitive) == 0;
+}
+
+// The lines of the file, each without its "\n"; a CR before it stays part of the line.
+class ProfileText {
+public:
+    explicit ProfileText(const QByteArray& bytes)
+        : m_lines(bytes.split('\n'))
+    {
+        if (m_lines.size() > 1 && m_lines.back().isEmpty())
+            m_lines.removeLast(); // the file's closing line feed
+        else if (m_lines.size() == 1 && m_lines.front().isEmpty())
+            m_lines.clear();
+    }
+
+    // The line of the key inside a section of that name, or -1.
+    qsizetype FindKey(const QString& section, const QString& key) const
+    {
+        bool inSection = false;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QByteArray& line = m_lines.at(i);
+            if (const std::optional<QString> name = SectionName(line)) {
+                inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const qsizetype equals = EqualsOf(line);
+            if (inSection && equals >= 0 && Same(key, line.left(equals)))
+                return i;
+        }
+        return -1;
+    }
+
+    QString Value(qsizetype line) const
+    {
+        QByteArray value = m_lines.at(line).mid(EqualsOf(m_lines.at(line)) + 1);
+        if (value.endsWith('\r'))
+            value.chop(1);
+        return QString::fromUtf8(value);
+    }
+
+    void Set(const QString& section, const QString& key, const QString& value)
+    {
+        const qsizetype existing = FindKey(section, key);
+        if (existing >= 0) {
+            QByteArray& line = m_lines[existing];
+            const bool crlf = line.endsWith('\r');
+            line = line.left(EqualsOf(line) + 1) + value.toUtf8() + (crlf ? "\r" : "");
+            return;
+        }
+        const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+        // After the last non-blank line of the first section of that name.
+        qsizetype insertAt = -1;
+        bool inSection = false;
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            if (const std::optional<QString> name = SectionName(m_lines.at(i))) {
+                if (insertAt >= 0)
+                    break;
+                inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+                if (inSection)
+                    insertAt = i + 1;
+            } else if (inSection && !Content(m_lines.at(i)).isEmpty()) {
+                insertAt = i + 1;
+            }
+        }
+        if (insertAt >= 0) {
+            m_lines.insert(insertAt, entry);
+            return;
+        }
+        if (!m_lines.isEmpty() && !Content(m_lines.back()).isEmpty())
+            m_lines.append(QByteArray());
+        m_lines.append('[' + section.toUtf8() + ']');
+        m_lines.append(entry);
+    }
+
+    QByteArray Bytes() const { return m_lines.isEmpty() ? QByteArray() : m_lines.join('\n') + '\n'; }
+
+private:
+    QByteArrayList m_lines;
+};
+
+std::optional<ProfileText> Load(const QString& path)
+{
+    QByteArray bytes;
+    const SettingsFile::ReadResult result = SettingsFile::Read(path, bytes);
+    if (result != SettingsFile::ReadResult::Ok && result != SettingsFile::ReadResult::Missing)
+        return std::nullopt;
+    return ProfileText(bytes);
+}
+
+// Text that would end its line early or change what the line means.
+bool BreaksTheLine(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QChar(0));
 }
 
 }
@@ -39,100 +146,76 @@ QString CPrivateProfile::DefaultPath()
 
 QString CPrivateProfile::GetString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    CSimpleIniA ini;
-    if (!Load(m_path, ini))
-        return defaultValue;
-    const char* value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
-    return value ? QString::fromUtf8(value) : defaultValue;
+    const std::optional<ProfileText> text = Load(m_path);
+    const qsizetype line = text ? text->FindKey(section, key) : -1;
+    return line >= 0 ? text->Value(line) : defaultValue;
+}
+
+bool CPrivateProfile::HasKey(const QString& section, const QString& key) const
+{
+    const std::optional<ProfileText> text = Load(m_path);
+    return text && text->FindKey(section, key) >= 0;
 }
 
 bool CPrivateProfile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    CSimpleIniA ini;
-    ini.SetSpaces(false); // "Key=value", as other INI readers expect
-    // A profile that exists but cannot be read is left alone rather than replaced by one key.
-    if (!Load(m_path, ini) && QFileInfo::exists(m_path))
-        return false;
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
-        return false;
-    std::string text;
-    if (ini.Save(text) < 0)
-        return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Written to a temporary file and renamed, so a crash never leaves half a profile.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    return WriteStrings({{section, key, value}});
 }
 
-std::optional<QList<CPrivateProfile::Entry>> CPrivateProfile::Entries() const
+bool CPrivateProfile::WriteStrings(const QList<Entry>& entries)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    CSimpleIniA ini;
-    ini.SetMultiKey(true);
-    if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
-        return std::nullopt;
-
-    // The values as the profile reads them, in load order, which is file order.
-    struct Loaded {
-        int order;
-        QString key;
-        QString value;
-    };
-    std::vector<Loaded> loaded;
-    CSimpleIniA::TNamesDepend sections;
-    ini.GetAllSections(sections);
-    for (const CSimpleIniA::Entry& section : sections) {
-        CSimpleIniA::TNamesDepend keys;
-        ini.GetAllKeys(section.pItem, keys);
-        // One name per key: GetAllValues gives all of its lines.
-        keys.unique([](const CSimpleIniA::Entry& a, const CSimpleIniA::Entry& b) {
-            return !CSimpleIniA::Entry::KeyOrder()(a, b) && !CSimpleIniA::Entry::KeyOrder()(b, a);
-        });
-        for (const CSimpleIniA::Entry& key : keys) {
-            CSimpleIniA::TNamesDepend values;
-            ini.GetAllValues(section.pItem, key.pItem, values);
-            for (const CSimpleIniA::Entry& value : values)
-                loaded.push_back({value.nOrder, QString::fromUtf8(key.pItem), QString::fromUtf8(value.pItem)});
-        }
+    for (const Entry& entry : entries) {
+        if (BreaksTheLine(entry.value) || BreaksTheLine(entry.key) || BreaksTheLine(entry.section)
+            || entry.key.contains(QLatin1Char('=')) || entry.section.contains(QLatin1Char(']')))
+            return false;
     }
-    std::sort(loaded.begin(), loaded.end(), [](const Loaded& a, const Loaded& b) { return a.order < b.order; });
+    // A profile that exists but cannot be read whole is left alone rather than replaced.
+    std::optional<ProfileText> text = Load(m_path);
+    if (!text)
+        return false;
+    for (const Entry& entry : entries)
+        text->Set(entry.section, entry.key, entry.value);
+    return SettingsFile::Replace(m_path, text->Bytes());
+}
 
-    QList<Entry> entries;
+QString CPrivateProfile::Problem() const
+{
+    QByteArray bytes;
+    return SettingsFile::Problem(m_path, SettingsFile::Read(m_path, bytes));
+}
+
+std::optional<QList<CPrivateProfile::Line>> CPrivateProfile::Lines() const
+{
+    QByteArray bytes;
+    if (SettingsFile::Read(m_path, bytes) != SettingsFile::ReadResult::Ok)
+        return std::nullopt;
+    QList<Line> lines;
     QString section;
-    size_t next = 0;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = QString::fromUtf8(lines.at(i)).trimmed();
-        if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
+    const QByteArrayList texts = bytes.split('\n');
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QByteArray& text = texts.at(i);
+        const QByteArray content = Content(text);
+        if (content.isEmpty() || content.startsWith(';') || content.startsWith('#'))
             continue;
-        Entry entry;
-        entry.line = int(i + 1);
-        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
-            section = text.mid(1, text.size() - 2).trimmed();
-            entry.kind = Entry::Kind::Section;
-            entry.section = section;
-            entries.append(entry);
-            continue;
-        }
-        entry.section = section;
-        const qsizetype equals = text.indexOf(QLatin1Char('='));
-        if (equals <= 0) {
-            entry.kind = Entry::Kind::Stray;
-            entry.key = text;
-            entries.append(entry);
+        Line line;
+        line.number = int(i + 1);
+        if (const std::optional<QString> name = SectionName(text)) {
+            section = *name;
+            line.kind = Line::Kind::Section;
+            line.section = section;
+            lines.append(line);
             continue;
         }
-        entry.key = text.left(equals).trimmed();
-        entry.value = text.mid(equals + 1).trimmed();
-        if (next < loaded.size() && loaded[next].key.compare(entry.key, Qt::CaseInsensitive) == 0)
-            entry.value = loaded[next++].value;
-        entries.append(entry);
+        line.section = section;
+        const qsizetype equals = EqualsOf(text);
+        if (equals < 0 || Content(text.left(equals)).isEmpty()) {
+            line.kind = Line::Kind::Stray;
+            line.key = QString::fromUtf8(content);
+        } else {
+            line.key = QString::fromUtf8(Content(text.left(equals)));
+            line.value = QString::fromUtf8(Content(text.mid(equals + 1)));
+        }
+        lines.append(line);
     }
-    return entries;
+    return lines;
 }

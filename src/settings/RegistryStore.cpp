@@ -1,9 +1,8 @@
 #include "settings/RegistryStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "settings/SettingsFile.h"
+
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -172,12 +171,15 @@ QString RegistryStore::RootKeyName(const QString& name)
 qint32 RegistryStore::Load(const QString& path)
 {
     m_keys.clear();
-    QFile file(path);
-    if (!file.exists())
+    QByteArray bytes;
+    const SettingsFile::ReadResult read = SettingsFile::Read(path, bytes);
+    if (read == SettingsFile::ReadResult::Missing)
         return ERROR_SUCCESS;
-    if (!file.open(QIODevice::ReadOnly))
+    if (read != SettingsFile::ReadResult::Ok) {
+        qWarning("%s", qPrintable(SettingsFile::Problem(path, read)));
         return ERROR_REGISTRY_IO_FAILED;
-    const qint32 result = Parse(file.readAll());
+    }
+    const qint32 result = Parse(bytes);
     if (result != ERROR_SUCCESS)
         qWarning("%s: not in the registry export format; line %d is not understood", qPrintable(path),
                  m_failedLine);
@@ -186,12 +188,7 @@ qint32 RegistryStore::Load(const QString& path)
 
 qint32 RegistryStore::Save(const QString& path) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ERROR_REGISTRY_IO_FAILED;
-    file.write(Serialize());
-    return file.commit() ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+    return SettingsFile::Replace(path, Serialize()) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }
 
 qint32 RegistryStore::Parse(const QByteArray& bytes)
@@ -229,7 +226,7 @@ qint32 RegistryStore::ParseLines(const QStringList& lines)
     bool seenKey = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         m_failedLine = int(i + 1);
-        QString line = lines.at(i).trimmed();
+        const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (!seenContent) {
@@ -237,97 +234,104 @@ qint32 RegistryStore::ParseLines(const QStringList& lines)
             if (line == Header || line == OldHeader)
                 continue;
         }
-
+        qint32 result = ERROR_SUCCESS;
         if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']')))
-                return ERROR_BADDB;
-            QString inner = line.mid(1, line.size() - 2);
-            const bool deleting = inner.startsWith(QLatin1Char('-'));
-            if (deleting)
-                inner.remove(0, 1);
-            const QString path = CanonicalPath(inner);
-            if (path.isEmpty() || (deleting && IsRoot(path)))
-                return ERROR_BADDB;
             seenKey = true;
-            if (deleting) {
-                RemoveTree(path);
-                current.clear();
-            } else {
-                NameKey(path);
-                current = path;
-            }
-            continue;
-        }
-
-        if (!seenKey)
-            return ERROR_BADDB;
-        RegistryValue value;
-        qsizetype pos = 0;
-        if (line.startsWith(QLatin1Char('@')))
-            pos = 1;
-        else if (!ReadQuoted(line, pos, value.name))
-            return ERROR_BADDB;
-        SkipBlanks(line, pos);
-        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-            return ERROR_BADDB;
-        ++pos;
-        SkipBlanks(line, pos);
-        const QString data = line.mid(pos);
-
-        if (data == QLatin1String("-")) {
-            if (Key* key = current.isEmpty() ? nullptr : FindKey(current)) {
-                for (qsizetype v = 0; v < key->values.size(); ++v) {
-                    if (Fold(key->values.at(v).name) == Fold(value.name))
-                        key->values.removeAt(v--);
-                }
-            }
-            continue;
-        }
-        if (data.startsWith(QLatin1Char('"'))) {
-            QString text;
-            qsizetype end = 0;
-            if (!ReadQuoted(data, end, text) || end != data.size())
-                return ERROR_BADDB;
-            value.type = REG_SZ;
-            value.data = text.toUtf8();
-            value.data.append('\0');
-        } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            quint32 number = 0;
-            if (!ParseHexNumber(QStringView(data).mid(6), 8, number))
-                return ERROR_BADDB;
-            value.type = REG_DWORD;
-            value.data.resize(4);
-            qToLittleEndian(number, value.data.data());
-        } else if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            const qsizetype colon = data.indexOf(QLatin1Char(':'));
-            if (colon < 0)
-                return ERROR_BADDB;
-            const QStringView kind = QStringView(data).mid(3, colon - 3);
-            if (kind.isEmpty()) {
-                value.type = REG_BINARY;
-            } else if (kind.size() < 3 || !kind.startsWith(QLatin1Char('('))
-                       || !kind.endsWith(QLatin1Char(')'))
-                       || !ParseHexNumber(kind.mid(1, kind.size() - 2), 8, value.type)) {
-                return ERROR_BADDB;
-            }
-            // Long hex data goes on over lines that end with a backslash.
-            QString hex = data.mid(colon + 1);
-            while (hex.endsWith(QLatin1Char('\\'))) {
-                hex.chop(1);
-                if (++i >= lines.size())
-                    return ERROR_BADDB;
-                hex += lines.at(i).trimmed();
-            }
-            if (!ParseHexBytes(hex, value.data))
-                return ERROR_BADDB;
+            result = ParseKeyLine(line, current);
         } else {
-            return ERROR_BADDB;
+            result = seenKey ? ParseValueLine(lines, i, current) : ERROR_BADDB;
         }
-        // Values after a deleted key are passed over, as an import does.
-        if (!current.isEmpty())
-            SetValue(current, value);
+        if (result != ERROR_SUCCESS)
+            return result;
     }
     m_failedLine = 0;
+    return ERROR_SUCCESS;
+}
+
+qint32 RegistryStore::ParseKeyLine(const QString& line, QString& current)
+{
+    if (!line.endsWith(QLatin1Char(']')))
+        return ERROR_BADDB;
+    QString inner = line.mid(1, line.size() - 2);
+    const bool deleting = inner.startsWith(QLatin1Char('-'));
+    if (deleting)
+        inner.remove(0, 1);
+    const QString path = CanonicalPath(inner);
+    if (path.isEmpty() || (deleting && IsRoot(path)))
+        return ERROR_BADDB;
+    if (deleting) {
+        RemoveTree(path);
+        current.clear();
+    } else {
+        NameKey(path);
+        current = path;
+    }
+    return ERROR_SUCCESS;
+}
+
+qint32 RegistryStore::ParseValueLine(const QStringList& lines, qsizetype& i, const QString& current)
+{
+    const QString line = lines.at(i).trimmed();
+    RegistryValue value;
+    qsizetype pos = 0;
+    if (line.startsWith(QLatin1Char('@')))
+        pos = 1;
+    else if (!ReadQuoted(line, pos, value.name))
+        return ERROR_BADDB;
+    SkipBlanks(line, pos);
+    if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+        return ERROR_BADDB;
+    ++pos;
+    SkipBlanks(line, pos);
+    const QString data = line.mid(pos);
+
+    if (data == QLatin1String("-")) {
+        if (Key* key = current.isEmpty() ? nullptr : FindKey(current))
+            key->values.Remove(value.name);
+        return ERROR_SUCCESS;
+    }
+    if (data.startsWith(QLatin1Char('"'))) {
+        QString text;
+        qsizetype end = 0;
+        if (!ReadQuoted(data, end, text) || end != data.size())
+            return ERROR_BADDB;
+        value.type = REG_SZ;
+        value.data = text.toUtf8();
+        value.data.append('\0');
+    } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        quint32 number = 0;
+        if (!ParseHexNumber(QStringView(data).mid(6), 8, number))
+            return ERROR_BADDB;
+        value.type = REG_DWORD;
+        value.data.resize(4);
+        qToLittleEndian(number, value.data.data());
+    } else if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
+        const qsizetype colon = data.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return ERROR_BADDB;
+        const QStringView kind = QStringView(data).mid(3, colon - 3);
+        if (kind.isEmpty()) {
+            value.type = REG_BINARY;
+        } else if (kind.size() < 3 || !kind.startsWith(QLatin1Char('(')) || !kind.endsWith(QLatin1Char(')'))
+                   || !ParseHexNumber(kind.mid(1, kind.size() - 2), 8, value.type)) {
+            return ERROR_BADDB;
+        }
+        // Long hex data goes on over lines that end with a backslash.
+        QString hex = data.mid(colon + 1);
+        while (hex.endsWith(QLatin1Char('\\'))) {
+            hex.chop(1);
+            if (++i >= lines.size())
+                return ERROR_BADDB;
+            hex += lines.at(i).trimmed();
+        }
+        if (!ParseHexBytes(hex, value.data))
+            return ERROR_BADDB;
+    } else {
+        return ERROR_BADDB;
+    }
+    // Values after a deleted key are passed over, as an import does.
+    if (!current.isEmpty())
+        SetValue(current, value);
     return ERROR_SUCCESS;
 }
 
@@ -335,10 +339,10 @@ QByteArray RegistryStore::Serialize() const
 {
     QString text = Header + QLatin1String("\n\n");
     for (const Key& key : m_keys) {
-        if (IsRoot(key.path) && key.values.isEmpty())
+        if (IsRoot(key.path) && key.values.IsEmpty())
             continue;
         text += QLatin1Char('[') + key.path + QLatin1String("]\n");
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryValue& value : key.values.List()) {
             text += value.name.isEmpty() ? QStringLiteral("@") : Quoted(value.name);
             text += QLatin1Char('=') + ValueText(value) + QLatin1Char('\n');
         }
@@ -359,14 +363,39 @@ const RegistryStore::Key* RegistryStore::FindKey(const QString& path) const
     return it == m_keys.cend() ? nullptr : &*it;
 }
 
+bool RegistryStore::HasSubkeys(const QString& path) const
+{
+    const QString prefix = Fold(path) + QLatin1Char('\\');
+    const auto it = m_keys.lowerBound(prefix);
+    return it != m_keys.cend() && it.key().startsWith(prefix);
+}
+
 bool RegistryStore::HasKey(const QString& path) const
 {
-    return IsRoot(path) ? !RootKeyName(path).isEmpty() : FindKey(path) != nullptr;
+    if (IsRoot(path))
+        return !RootKeyName(path).isEmpty();
+    return FindKey(path) != nullptr || HasSubkeys(path);
+}
+
+RegistryStore::Key& RegistryStore::KeepKey(const QString& path)
+{
+    if (Key* key = FindKey(path))
+        return *key;
+    return *m_keys.insert(Fold(path), Key{path, {}, false});
+}
+
+void RegistryStore::KeepParent(const QString& path)
+{
+    if (IsRoot(path))
+        return;
+    const QString parent = Parent(path);
+    if (!IsRoot(parent) && !FindKey(parent) && !HasSubkeys(parent))
+        KeepKey(parent);
 }
 
 bool RegistryStore::CreateKey(const QString& path)
 {
-    if (FindKey(path))
+    if (HasKey(path))
         return false;
     if (!IsRoot(path))
         CreateKey(Parent(path));
@@ -376,49 +405,39 @@ bool RegistryStore::CreateKey(const QString& path)
 
 void RegistryStore::NameKey(const QString& path)
 {
-    if (Key* key = FindKey(path)) {
-        key->named = true;
-        return;
-    }
-    if (!IsRoot(path) && !FindKey(Parent(path))) {
-        NameKey(Parent(path));
-        FindKey(Parent(path))->named = false;
-    }
-    m_keys.insert(Fold(path), Key{path, {}, true});
+    KeepKey(path).named = true;
 }
 
 qint32 RegistryStore::DeleteKey(const QString& path)
 {
-    if (!FindKey(path) || IsRoot(path))
+    if (IsRoot(path) || !HasKey(path))
         return ERROR_FILE_NOT_FOUND;
-    if (!SubkeyNames(path).isEmpty())
+    if (HasSubkeys(path))
         return ERROR_ACCESS_DENIED;
     m_keys.remove(Fold(path));
+    KeepParent(path);
     return ERROR_SUCCESS;
 }
 
 void RegistryStore::RemoveTree(const QString& path)
 {
     const QString folded = Fold(path);
+    m_keys.remove(folded);
     const QString prefix = folded + QLatin1Char('\\');
-    for (auto it = m_keys.begin(); it != m_keys.end();) {
-        if (it.key() == folded || it.key().startsWith(prefix))
-            it = m_keys.erase(it);
-        else
-            ++it;
-    }
+    for (auto it = m_keys.lowerBound(prefix); it != m_keys.end() && it.key().startsWith(prefix);)
+        it = m_keys.erase(it);
+    KeepParent(path);
 }
 
 RegistryStore RegistryStore::Subtree(const QString& path, const QString& newRoot) const
 {
     RegistryStore tree;
-    const QString folded = Fold(path);
-    for (const Key& key : m_keys) {
-        const QString keyFolded = Fold(key.path);
-        if (keyFolded != folded && !keyFolded.startsWith(folded + QLatin1Char('\\')))
-            continue;
-        const QString moved = newRoot + key.path.mid(path.size());
-        tree.m_keys.insert(Fold(moved), Key{moved, key.values, true});
+    const Key* root = FindKey(path);
+    tree.m_keys.insert(Fold(newRoot), Key{newRoot, root ? root->values : RegistryValueList(), true});
+    const QString prefix = Fold(path) + QLatin1Char('\\');
+    for (auto it = m_keys.lowerBound(prefix); it != m_keys.cend() && it.key().startsWith(prefix); ++it) {
+        const QString moved = newRoot + it->path.mid(path.size());
+        tree.m_keys.insert(Fold(moved), Key{moved, it->values, true});
     }
     return tree;
 }
@@ -429,7 +448,7 @@ void RegistryStore::ReplaceTree(const QString& path, const RegistryStore& from)
     for (const QString& name : SubkeyNames(path))
         RemoveTree(subkeys + name);
     CreateKey(path);
-    FindKey(path)->values.clear();
+    KeepKey(path).values.Clear();
     const Key* root = nullptr;
     const auto depth = [](const Key& key) { return key.path.count(QLatin1Char('\\')); };
     for (const Key& key : from.m_keys) {
@@ -444,18 +463,22 @@ void RegistryStore::ReplaceTree(const QString& path, const RegistryStore& from)
             continue;
         const QString moved = path + key.path.mid(fromRoot.size());
         CreateKey(moved);
-        FindKey(moved)->values = key.values;
+        KeepKey(moved).values = key.values;
     }
 }
 
 QStringList RegistryStore::SubkeyNames(const QString& path) const
 {
+    // Subkeys that are only implied are named by the first part of their descendants' paths.
     QStringList names;
+    QSet<QString> seen;
     const QString prefix = Fold(path) + QLatin1Char('\\');
     for (auto it = m_keys.lowerBound(prefix); it != m_keys.end() && it.key().startsWith(prefix); ++it) {
-        const QString name = it->path.mid(path.size() + 1);
-        if (!name.contains(QLatin1Char('\\')))
+        const QString name = it->path.mid(path.size() + 1).section(QLatin1Char('\\'), 0, 0);
+        if (!seen.contains(Fold(name))) {
+            seen.insert(Fold(name));
             names.append(name);
+        }
     }
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -465,31 +488,17 @@ QStringList RegistryStore::SubkeyNames(const QString& path) const
 QList<RegistryValue> RegistryStore::Values(const QString& path) const
 {
     const Key* key = FindKey(path);
-    return key ? key->values : QList<RegistryValue>();
+    return key ? key->values.List() : QList<RegistryValue>();
 }
 
 const RegistryValue* RegistryStore::FindValue(const QString& path, const QString& name) const
 {
     const Key* key = FindKey(path);
-    if (!key)
-        return nullptr;
-    for (const RegistryValue& value : key->values) {
-        if (Fold(value.name) == Fold(name))
-            return &value;
-    }
-    return nullptr;
+    return key ? key->values.Find(name) : nullptr;
 }
 
 void RegistryStore::SetValue(const QString& path, const RegistryValue& value)
 {
     CreateKey(path);
-    Key* key = FindKey(path);
-    for (RegistryValue& existing : key->values) {
-        if (Fold(existing.name) == Fold(value.name)) {
-            existing.type = value.type;
-            existing.data = value.data;
-            return;
-        }
-    }
-    key->values.append(value);
+    KeepKey(path).values.Set(value);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/RegistryValueList.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -37,7 +39,8 @@ struct RegistryValue {
 // can write the settings by hand or paste an export. Key and value names
 // compare without regard to case, as in the Windows registry. Keys are full
 // paths from a root key ("HKEY_CURRENT_USER\Software\..."); the root keys
-// always exist.
+// always exist. A parent that a key implies exists without being kept, so a
+// store loads in time and memory linear in its file, however deep its keys.
 class RegistryStore {
 public:
     // $XDG_CONFIG_HOME/tessaline-sizer/registry.reg (~/.config by default).
@@ -46,7 +49,8 @@ public:
     static QString RootKeyName(const QString& name);
 
     // A missing file is an empty store. ERROR_BADDB when the text is not
-    // understood, ERROR_REGISTRY_IO_FAILED when the file cannot be read.
+    // understood, ERROR_REGISTRY_IO_FAILED when the file cannot be read, is not
+    // a regular file or is too large for a settings file.
     qint32 Load(const QString& path);
     // Written to a temporary file and renamed, so a crash never leaves half a file.
     qint32 Save(const QString& path) const;
@@ -74,14 +78,24 @@ public:
 private:
     struct Key {
         QString path;
-        QList<RegistryValue> values;
+        RegistryValueList values;
         bool named = true; // false for a parent that a file only implies
     };
     static QString Fold(const QString& path) { return path.toCaseFolded(); }
+    // The kept key, or none for a missing key and for a parent that is only implied.
     Key* FindKey(const QString& path);
     const Key* FindKey(const QString& path) const;
+    bool HasSubkeys(const QString& path) const;
+    // The kept key, made so when it was only implied.
+    Key& KeepKey(const QString& path);
+    // After path went away, keeps its parent if nothing else implied it.
+    void KeepParent(const QString& path);
     qint32 ParseLines(const QStringList& lines);
-    // A key named in a file; parents it implies are created unnamed.
+    // "[path]" or "[-path]"; current becomes the key that later values go to, empty after a deletion.
+    qint32 ParseKeyLine(const QString& line, QString& current);
+    // One value line, with the lines that continue it; i ends on the last of them.
+    qint32 ParseValueLine(const QStringList& lines, qsizetype& i, const QString& current);
+    // A key named in a file.
     void NameKey(const QString& path);
 
     QMap<QString, Key> m_keys; // by folded path

@@ -53,7 +53,118 @@ double RaidStorageFactor(int raidLevel)
 struct PendingCandidate {
     CSolution candidate;
     std::unique_ptr<CandidateCheck> check; // null when not checked
-    int result = -1;                           // -1 while the answer is outstanding
+    int result = -1;                       // -1 while the answer is outstanding
+};
+
+// What one computation needs and what it has found so far.
+class SolutionRun {
+public:
+    SolutionRun(CSizingInputs& inputs, PerfDataFile& file, int singleServerLimit, int& configuratorCheck,
+                const CandidateChecker& checker, ProgressService& progress, const ComputationHooks& hooks,
+                int maxChecksInFlight)
+        : m_inputs(inputs)
+        , m_file(file)
+        , m_singleServerLimit(singleServerLimit)
+        , m_configuratorCheck(configuratorCheck)
+        , m_checker(checker)
+        , m_progress(progress)
+        , m_hooks(hooks)
+        , m_maxChecksInFlight(maxChecksInFlight)
+    {
+    }
+
+    bool Wanted() const { return m_inputs.m_solutions.m_nCount < MaxSolutions && !Stopped(); }
+    bool Stopped() const { return m_progress.CloseRequested(); }
+    const QString& LastErrorText() const { return m_lastErrorText; }
+
+    // Appends or drops the front candidate once its outcome is known.
+    bool TakeFrontResult()
+    {
+        if (m_pending.empty() || !IsReady(*m_pending.front()))
+            return false;
+        std::unique_ptr<PendingCandidate> p = std::move(m_pending.front());
+        m_pending.pop_front();
+        if (!p->check || !m_configuratorCheck || p->result == Accepted) {
+            m_inputs.m_solutions.Add(p->candidate);
+        } else if (p->result == Rejected) {
+            m_lastErrorText = p->check->ErrorText();
+        } else {
+            // Checking one after another would not have sent the later requests yet.
+            for (const std::unique_ptr<PendingCandidate>& later : m_pending)
+                later->check.reset();
+            m_configuratorCheck = 0;
+            if (MessageBox(ConnectionWarning, MessageButtons::OkCancel) == MessageResult::Cancel) {
+                if (m_hooks.closeWizard)
+                    m_hooks.closeWizard();
+                EndProcess(0);
+            }
+            m_inputs.m_solutions.Add(p->candidate);
+        }
+        return true;
+    }
+
+    // Reads rows up to the next candidate while one could still become a
+    // solution and a check may start; false at the end of the file.
+    bool ReadAhead()
+    {
+        const int window = std::min(m_maxChecksInFlight, MaxSolutions - m_inputs.m_solutions.m_nCount);
+        if (m_atEnd || (m_configuratorCheck && int(m_pending.size()) >= window))
+            return false;
+        QByteArrayView line;
+        // Rows that yield nothing are passed over here: most rows do.
+        while (m_file.ReadLine(line)) {
+            m_progress.SetProgress(m_lineCount++);
+            std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
+            if (candidate) {
+                Queue(std::move(*candidate));
+                return true;
+            }
+            if (Stopped())
+                return true;
+        }
+        m_atEnd = true;
+        return false;
+    }
+
+    // Waits for the next configurator answer; false when none is outstanding.
+    bool WaitForAnswer()
+    {
+        if (m_pending.empty())
+            return false;
+        // The window stays painted, but the wizard takes no input meanwhile.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+
+    void AbandonChecks() { m_pending.clear(); }
+
+private:
+    void Queue(CSolution candidate)
+    {
+        auto p = std::make_unique<PendingCandidate>();
+        p->candidate = std::move(candidate);
+        if (m_configuratorCheck && m_checker) {
+            PendingCandidate* target = p.get();
+            p->check = m_checker(p->candidate, [target](int result) { target->result = result; });
+        }
+        m_pending.push_back(std::move(p));
+    }
+
+    bool IsReady(const PendingCandidate& p) const { return !p.check || p.result >= 0 || !m_configuratorCheck; }
+
+    CSizingInputs& m_inputs;
+    PerfDataFile& m_file;
+    const int m_singleServerLimit;
+    int& m_configuratorCheck;
+    const CandidateChecker& m_checker;
+    ProgressService& m_progress;
+    const ComputationHooks& m_hooks;
+    const int m_maxChecksInFlight;
+    // Candidates in row order; the front one is taken as soon as its outcome is known.
+    std::deque<std::unique_ptr<PendingCandidate>> m_pending;
+    QString m_lastErrorText;
+    int m_lineCount = 0;
+    bool m_atEnd = false;
 };
 
 // Takes the progress window down however the computation ends.
@@ -77,28 +188,55 @@ private:
     bool m_shown = true;
 };
 
+bool IsTower(const CSizingInputs& inputs)
+{
+    return inputs.m_strFormFactor == QLatin1String("Tower");
+}
+
 }
 
 int ScaleByRaid(int value, int raidLevel)
 {
-    const double scaled = std::trunc(double(value) * RaidCapacityFactor(raidLevel));
+    const double factor = RaidCapacityFactor(raidLevel);
+    if (factor == 1.0)
+        return value; // the common case, without the trip through double
+    const double scaled = std::trunc(double(value) * factor);
     return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
 }
 
-std::optional<CSolution> CandidateOfRow(const QStringList& fields, const CSizingInputs& inputs,
-                                        int singleServerLimit)
+std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
-    if (fields.size() < PerfDataFile::FieldCount)
+    // The integer tests come first, straight from the bytes: most rows fail
+    // them. Field 0 opens the line, so the conversion of the line is its value
+    // and the row need not even be split for it.
+    const int capacity = ScaleByRaid(StringToInt(line), inputs.m_nRaidLevel);
+    const int users = inputs.m_nDominoUsers;
+    const bool oneServer = users <= singleServerLimit;
+    if (oneServer && users > capacity)
         return std::nullopt;
-    if (StringToInt(fields.at(4)) < inputs.m_nAvailability)
+    const PerfDataFile::Row row(line);
+    if (row.Count() < PerfDataFile::FieldCount)
+        return std::nullopt;
+    if (row.Integer(4) < inputs.m_nAvailability)
+        return std::nullopt;
+    const int numCPUs = row.Integer(3);
+    if (!oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
+        return std::nullopt;
+
+    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
+    const QByteArrayView systems = row.Field(6);
+    const qsizetype bar = systems.indexOf('|');
+    const QByteArrayView system = IsTower(inputs) ? (bar < 0 ? QByteArrayView() : systems.first(bar))
+                                                  : (bar < 0 ? systems : systems.sliced(bar + 1));
+    if (system.indexOf("NULL") >= 0)
         return std::nullopt;
 
     CSolution s;
-    s.m_strModel = fields.at(1);
-    s.m_strProcessor = fields.at(2);
-    s.m_nNumCPUs = StringToInt(fields.at(3));
+    s.m_strModel = PerfDataFile::Text(row.Field(1));
+    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
+    s.m_nNumCPUs = numCPUs;
     s.m_nMemoryMB = inputs.m_nMemoryMB;
-    s.m_dStorageGB = inputs.m_dTotalStorage;
+    s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);
     s.m_nAvailability = inputs.m_nAvailability;
     s.m_nNumServers = 1;
     s.m_strFormFactor = inputs.GetFormFactor();
@@ -106,29 +244,11 @@ std::optional<CSolution> CandidateOfRow(const QStringList& fields, const CSizing
     s.m_strTapeTechnology = inputs.GetTapeTechnology();
     s.m_nNumTape = inputs.m_nNumTape;
     s.m_strDiskController = inputs.GetDiskController();
+    s.m_strSystem = PerfDataFile::Text(system);
     s.m_nDiskPlacement = inputs.m_nDiskPlacement;
     s.m_nRaidLevel = inputs.m_nRaidLevel;
-
-    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
-    const QString& systems = fields.at(6);
-    const qsizetype bar = systems.indexOf(QLatin1Char('|'));
-    const QString tower = bar < 0 ? QString() : systems.left(bar);
-    const QString rack = bar < 0 ? systems : systems.mid(bar + 1);
-    s.m_strSystem = s.m_strFormFactor == QLatin1String("Tower") ? tower : rack;
-    if (s.m_strSystem.contains(QLatin1String("NULL")))
-        return std::nullopt;
-
-    const int capacity = ScaleByRaid(StringToInt(fields.at(0)), inputs.m_nRaidLevel);
-    s.m_dStorageGB *= RaidStorageFactor(inputs.m_nRaidLevel);
-
-    const int users = inputs.m_nDominoUsers;
-    if (users <= singleServerLimit) {
-        if (users > capacity)
-            return std::nullopt;
+    if (oneServer)
         return s;
-    }
-    if (StringToInt(fields.at(5)) > s.m_nNumCPUs || capacity <= 0)
-        return std::nullopt;
     // users > singleServerLimit >= 0 here, so there is at least one server.
     s.m_nNumServers = int(std::ceil(double(users) / double(capacity)));
     s.m_nMemoryMB = inputs.m_nMemoryMB / s.m_nNumServers;
@@ -150,77 +270,31 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
     }
 
     ProgressShown shown(progress);
-    // Candidates in row order; the front one is taken as soon as its outcome is known.
-    std::deque<std::unique_ptr<PendingCandidate>> pending;
-    QString lastErrorText;
-    int lineCount = 0;
-    bool atEnd = false;
-
-    const auto isReady = [&](const PendingCandidate& p) { return !p.check || p.result >= 0 || !configuratorCheck; };
-
-    while (inputs.m_solutions.m_nCount < MaxSolutions) {
-        if (!pending.empty() && isReady(*pending.front())) {
-            std::unique_ptr<PendingCandidate> p = std::move(pending.front());
-            pending.pop_front();
-            if (!p->check || !configuratorCheck || p->result == Accepted) {
-                inputs.m_solutions.Add(p->candidate);
-            } else if (p->result == Rejected) {
-                lastErrorText = p->check->ErrorText();
-            } else {
-                // Checking one after another would not have sent the later requests yet.
-                for (const std::unique_ptr<PendingCandidate>& later : pending)
-                    later->check.reset();
-                configuratorCheck = 0;
-                if (MessageBox(ConnectionWarning, MessageButtons::OkCancel) == MessageResult::Cancel) {
-                    if (hooks.closeWizard)
-                        hooks.closeWizard();
-                    EndProcess(0);
-                }
-                inputs.m_solutions.Add(p->candidate);
-            }
+    SolutionRun run(inputs, file, singleServerLimit, configuratorCheck, checker, progress, hooks, maxChecksInFlight);
+    while (run.Wanted()) {
+        if (run.TakeFrontResult())
             continue;
-        }
-
-        // No more rows ahead than could still become solutions, and no more
-        // checks in flight than allowed.
-        const int window = std::min(maxChecksInFlight, MaxSolutions - inputs.m_solutions.m_nCount);
-        if (!atEnd && (!configuratorCheck || int(pending.size()) < window)) {
-            QString line;
-            if (!file.ReadLine(line)) {
-                atEnd = true;
-                continue;
-            }
-            progress.SetProgress(lineCount++);
-            std::optional<CSolution> candidate =
-                CandidateOfRow(PerfDataFile::SplitRow(line), inputs, singleServerLimit);
-            if (!candidate)
-                continue;
-            auto p = std::make_unique<PendingCandidate>();
-            p->candidate = *candidate;
-            if (configuratorCheck && checker) {
-                PendingCandidate* target = p.get();
-                p->check = checker(p->candidate, [target](int result) { target->result = result; });
-            }
-            pending.push_back(std::move(p));
+        if (run.ReadAhead())
             continue;
-        }
-
-        if (pending.empty())
+        if (!run.WaitForAnswer())
             break;
-        // The window stays painted, but the wizard takes no input meanwhile.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
-    pending.clear();
+    run.AbandonChecks();
 
     progress.SetProgress(100);
     shown.Finish();
     file.Close();
 
+    if (run.Stopped()) {
+        // The program is closing: nothing more to show.
+        inputs.m_solutions.RemoveAll();
+        return 0;
+    }
     if (inputs.m_solutions.m_nCount > 0)
         return 1;
     if (hooks.emptyList)
         hooks.emptyList();
-    MessageBox(NoConfigurationMessage + lastErrorText);
+    MessageBox(NoConfigurationMessage + run.LastErrorText());
     if (hooks.disableReportButtons)
         hooks.disableReportButtons();
     return 0;

@@ -3,8 +3,8 @@
 #include "sizing/CandidateCheck.h"
 #include "sizing/CSolution.h"
 
+#include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -28,15 +28,16 @@ constexpr int MaxChecksInFlight = 4;
 // and kept within the int range.
 int ScaleByRaid(int value, int raidLevel);
 
-// The candidate a row of the performance data yields, or nullopt when the
+// The candidate a line of the performance data yields, or nullopt when the
 // selection rules skip it. Rows of fewer than seven fields cannot be used.
-std::optional<CSolution> CandidateOfRow(const QStringList& fields, const CSizingInputs& inputs,
-                                        int singleServerLimit);
+std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit);
 
 // Fills inputs.m_solutions from "perfdata.txt" in dataDir (with a trailing
 // separator) and returns 1 when at least one solution was stored. While
 // configuratorCheck is 1 each candidate is checked through checker; an
-// unreachable judge turns it to 0 for the rest of the run.
+// unreachable judge turns it to 0 for the rest of the run. When the user closes
+// the program meanwhile (progress.CloseRequested()), reading stops and 0 comes
+// back without a message.
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,
                      const CandidateChecker& checker, ProgressService& progress, const ComputationHooks& hooks = {},
                      int maxChecksInFlight = MaxChecksInFlight);

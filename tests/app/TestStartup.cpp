@@ -119,7 +119,9 @@ void TestStartup::firstRunSeedsTheProfile()
 void TestStartup::laterRunWritesNothing()
 {
     m_home->CopyShippedData();
-    TestHome::WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Local Reseller\n");
+    // Every seeded key is there (empty values included), so nothing is filled in.
+    TestHome::WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Local Reseller\nVendor eMail=\nVendor Telephone Nummber=\n"
+                                               "Vendor URL=\nVendor Fax Number=\n[Configurator]\nConfigurator URL=\n");
     const QByteArray before = TestHome::ReadFile(m_home->ProfilePath());
 
     theApp.InitInstance();

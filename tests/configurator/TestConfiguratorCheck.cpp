@@ -138,8 +138,43 @@ private slots:
         QTest::newRow("accepts and never answers") << silent << 2 << "" << 0u << 1;
         Answer hangUp;
         hangUp.kind = Answer::Kind::Close;
-        // The client library sends once more when a fresh connection closes without an answer.
-        QTest::newRow("closes without answering") << hangUp << 2 << "" << 0u << 2;
+        QTest::newRow("closes without answering") << hangUp << 2 << "" << 0u << 1;
+
+        // Transfers that end early or break their encoding are no whole answer, whatever came before.
+        const auto raw = [](const QByteArray& text) {
+            Answer answer;
+            answer.kind = Answer::Kind::Raw;
+            answer.body = text;
+            return answer;
+        };
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        QTest::newRow("chunk size not a number, marker after it")
+            << raw(chunked + "5\r\nfine.\r\nzz\r\nAnyErrors = true\r\n0\r\n\r\n") << 2 << "" << 200u << 1;
+        QTest::newRow("chunk size with a sign") << raw(chunked + "+5\r\nfine.\r\n0\r\n\r\n") << 2 << "" << 200u << 1;
+        QTest::newRow("chunk longer than sent") << raw(chunked + "400\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("chunk without its line end") << raw(chunked + "5\r\nfine.XX0\r\n\r\n") << 2 << "" << 200u << 1;
+        QTest::newRow("chunked without its last chunk") << raw(chunked + "5\r\nfine.\r\n") << 2 << "" << 200u << 1;
+        QTest::newRow("marker smuggled as a trailer")
+            << raw(chunked + "5\r\nfine.\r\n0\r\nAnyErrors = true\r\n\r\n") << 2 << "" << 200u << 1;
+        QTest::newRow("chunks over 1 MiB") << raw(chunked + "100001\r\n" + QByteArray(0x100001, 'x')) << 2 << "" << 200u << 1;
+        QTest::newRow("length and chunked both")
+            << raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfine.\r\n0\r\n\r\n")
+            << 2 << "" << 200u << 1;
+        QTest::newRow("compressed though not asked for")
+            << raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("no status line") << raw("<html>fine.</html>") << 2 << "" << 0u << 1;
+        QTest::newRow("garbage") << raw(QByteArray("\x16\x03\x01\x00\xff garbage\r\n\r\n", 17)) << 2 << "" << 0u << 1;
+        QTest::newRow("chunk extension and trailer")
+            << raw(chunked + "5;name=value\r\nfine.\r\n0\r\nExpires: never\r\n\r\n") << 1 << "" << 200u << 1;
+        QTest::newRow("shorter than its length")
+            << raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("length not a number")
+            << raw("HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\nfine.") << 2 << "" << 200u << 1;
+        QTest::newRow("whole answer up to the close")
+            << raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nfine.") << 1 << "" << 200u << 1;
+        QTest::newRow("whole chunked answer")
+            << raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfine.\r\n0\r\n\r\n") << 1 << ""
+            << 200u << 1;
     }
     void judgesTheAnswer()
     {
@@ -218,10 +253,11 @@ private slots:
         QCOMPARE(server.ConnectionCount(), 0);
     }
 
-    void unparsedUrlIsAcceptedWithoutTraffic()
+    void unparsedUrlIsUnreachableWithoutTraffic()
     {
+        // What a missing "Configurator URL" gives: no configurator can have judged it.
         CConfiguratorCheck check(QStringLiteral("u=1&SystemURL=&System=SYS1"));
-        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
         QVERIFY(check.m_strErrorText.isEmpty());
     }
 

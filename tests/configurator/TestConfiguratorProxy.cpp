@@ -107,11 +107,6 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::newRow("ProxyEnable 0") << ProxyValues(1).replace("dword:00000001", "dword:00000000");
         QTest::newRow("ProxyEnable missing") << QByteArray("\"ProxyServer\"=\"127.0.0.1:1\"\n");
-        QTest::newRow("ProxyServer missing") << QByteArray("\"ProxyEnable\"=dword:00000001\n");
-        QTest::newRow("ProxyServer too long") << "\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\""
-                + QByteArray(1100, 'p') + "\"\n";
-        QTest::newRow("ProxyOverride too long") << ProxyValues(1, QByteArray(8200, 'o'));
-        QTest::newRow("store not readable") << QByteArray("ProxyEnable=1\n");
         QTest::newRow("no store") << QByteArray();
     }
     void withoutUserProxyTheEnvironmentDecides()
@@ -119,14 +114,43 @@ private slots:
         QFETCH(QByteArray, settings);
         if (!settings.isEmpty())
             WriteInternetSettings(settings);
-        if (QTest::currentDataTag() == QLatin1String("store not readable"))
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("registry.reg: not in the registry")));
         LoopbackHttpServer proxy;
         qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toUtf8());
         CConfiguratorCheck check(ProxiedUrl);
         QCOMPARE(check.Run(Marker1, Marker2), 1);
         QCOMPARE(proxy.Requests().size(), 1);
         QVERIFY(proxy.Requests().first().proxyForm);
+    }
+
+    // A proxy switched on that cannot be used never lets the request go around it.
+    void unusableProxyIsUnreachable_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("ProxyServer missing") << QByteArray("\"ProxyEnable\"=dword:00000001\n");
+        QTest::newRow("ProxyServer too long") << "\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\""
+                + QByteArray(1100, 'p') + "\"\n";
+        QTest::newRow("ProxyServer not an address")
+            << QByteArray("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"proxy host:80\"\n");
+        QTest::newRow("ProxyServer with a path")
+            << QByteArray("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"127.0.0.1:3128/x\"\n");
+        QTest::newRow("ProxyServer list entry without scheme")
+            << QByteArray("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"https=127.0.0.1:1;127.0.0.1:2\"\n");
+        QTest::newRow("ProxyOverride too long") << ProxyValues(1, QByteArray(8200, 'o'));
+        QTest::newRow("store not understood") << QByteArray("ProxyEnable=1\n");
+    }
+    void unusableProxyIsUnreachable()
+    {
+        QFETCH(QByteArray, settings);
+        WriteInternetSettings(settings);
+        if (QTest::currentDataTag() == QLatin1String("store not understood"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("registry.reg: not in the registry")));
+        LoopbackHttpServer configurator;
+        LoopbackHttpServer environmentProxy;
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(environmentProxy.Port()).toUtf8());
+        CConfiguratorCheck check(configurator.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(configurator.ConnectionCount(), 0);
+        QCOMPARE(environmentProxy.ConnectionCount(), 0);
     }
 
     void environmentBypassListIsHonoured()

@@ -14,6 +14,7 @@ private slots:
     void everyPageHasATopicOfItsOwn();
     void unknownContextShowsTheContents();
     void contentsButtonShowsTheContents();
+    void madeWhenFirstAskedFor();
 };
 
 void TestHelpWindow::everyPageHasATopicOfItsOwn_data()
@@ -55,6 +56,17 @@ void TestHelpWindow::contentsButtonShowsTheContents()
     }
     QVERIFY(contents);
     QTest::mouseClick(contents, Qt::LeftButton);
+    QCOMPARE(help.CurrentTopic(), QStringLiteral("qrc:/help/contents.html"));
+}
+
+void TestHelpWindow::madeWhenFirstAskedFor()
+{
+    HelpWindow help;
+    QVERIFY(!help.findChild<QTextBrowser*>());
+    QVERIFY(help.CurrentTopic().isEmpty());
+    help.ShowContents();
+    QVERIFY(help.isVisible());
+    QVERIFY(help.findChild<QTextBrowser*>(QStringLiteral("helpBrowser")));
     QCOMPARE(help.CurrentTopic(), QStringLiteral("qrc:/help/contents.html"));
 }
 

@@ -9,6 +9,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 class TestTextRules : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +19,8 @@ private slots:
     void lineReaderPieces_data();
     void lineReaderPieces();
     void dataFilesMatchWithoutCase();
+    void dataFilesAreRegularFiles_data();
+    void dataFilesAreRegularFiles();
     void dataDirectoryPrefersWorkingDirectory();
 };
 
@@ -34,6 +38,9 @@ void TestTextRules::stringToInt_data()
     QTest::newRow("sign alone") << "-" << 0;
     QTest::newRow("blank between sign and digits") << "- 5" << 0;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("nine digits") << "123456789" << 123456789;
+    QTest::newRow("nine digits then a comma") << "987654321,5" << 987654321;
+    QTest::newRow("ten digits") << "1234567890" << 1234567890;
     QTest::newRow("int max") << "2147483647" << INT_MAX;
     QTest::newRow("int min") << "-2147483648" << INT_MIN;
     QTest::newRow("just over int max clamps") << "2147483648" << INT_MAX;
@@ -61,6 +68,16 @@ void TestTextRules::lineReaderPieces_data()
     QTest::newRow("lone CR stays") << QByteArray("a\rb\n\r") << QList<QByteArray>{"a\rb\n", "\r"};
     QTest::newRow("empty lines") << QByteArray("\n\n") << QList<QByteArray>{"\n", "\n"};
     QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{};
+    QTest::newRow("byte order mark is kept by the plain reader")
+        << QByteArray("\xEF\xBB\xBF" "a\n") << QList<QByteArray>{"\xEF\xBB\xBF" "a\n"};
+    QTest::newRow("CR LF after 1,022 characters fits one piece")
+        << QByteArray(1022, 'c') + "\r\n" << QList<QByteArray>{QByteArray(1022, 'c') + "\n"};
+    QTest::newRow("CR LF after 1,023 characters is a piece of its own")
+        << QByteArray(1023, 'd') + "\r\n" << QList<QByteArray>{QByteArray(1023, 'd'), "\n"};
+    QTest::newRow("lone CR at the end of a piece stays in it")
+        << QByteArray(1022, 'e') + "\rf\n" << QList<QByteArray>{QByteArray(1022, 'e') + "\r", "f\n"};
+    QTest::newRow("no line feed at the end of a 1,023-character piece")
+        << QByteArray(2046, 'g') << QList<QByteArray>{QByteArray(1023, 'g'), QByteArray(1023, 'g')};
 
     const QByteArray exact(1023, 'x');
     QTest::newRow("1,023 characters then line feed")
@@ -111,6 +128,48 @@ void TestTextRules::dataFilesMatchWithoutCase()
     QCOMPARE(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("PerfData.txt")),
              home.WorkDir() + QStringLiteral("/perfdata.TXT"));
     QVERIFY(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("ReportTemp.htm")).isEmpty());
+}
+
+void TestTextRules::dataFilesAreRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("regular file") << "file" << true << true;
+    QTest::newRow("link to a regular file") << "link to file" << true << true;
+    QTest::newRow("pipe") << "fifo" << false << false;
+    QTest::newRow("link to an endless device") << "link to /dev/zero" << false << false;
+    QTest::newRow("directory: there, but not readable") << "directory" << true << false;
+}
+
+void TestTextRules::dataFilesAreRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, found);
+    QFETCH(bool, readable);
+
+    TestHome home;
+    const QString path = home.WorkDir() + QStringLiteral("/PerfData.txt");
+    const QString target = home.WorkDir() + QStringLiteral("/target.txt");
+    QFile file(kind == QLatin1String("file") ? path : target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("100,A\n");
+    file.close();
+    if (kind == QLatin1String("link to file"))
+        QVERIFY(QFile::link(target, path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("link to /dev/zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(path));
+
+    QCOMPARE(!DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("perfdata.txt")).isEmpty(), found);
+    // Opening a pipe would wait for a writer; the reader refuses anything but a regular file.
+    LineReader reader;
+    QCOMPARE(reader.Open(path), readable);
+    QByteArray line;
+    QCOMPARE(reader.ReadLine(line), readable);
 }
 
 void TestTextRules::dataDirectoryPrefersWorkingDirectory()

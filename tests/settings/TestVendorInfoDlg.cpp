@@ -10,6 +10,8 @@
 #include "settings/SizerProfile.h"
 #include "wizard/WizardPages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -59,6 +61,8 @@ private slots:
     void emptyNameMakesTheNextStartSeedTheDefaults();
     void optionButtonRunsTheDialog();
     void tabOrderFollowsTheTemplate();
+    void pastedLineBreaksAreDropped();
+    void failedWriteIsReported();
 };
 
 void TestVendorInfoDlg::opensWithFiveEmptyBoxes()
@@ -186,6 +190,34 @@ void TestVendorInfoDlg::tabOrderFollowsTheTemplate()
                               dialog.Control(CVendorInfoDlg::TelId), dialog.Control(CVendorInfoDlg::FaxId),
                               dialog.Control(CVendorInfoDlg::EMailId), dialog.Control(CVendorInfoDlg::URLId)}));
     QCOMPARE(dialog.Control(CVendorInfoDlg::TelId)->accessibleName(), QStringLiteral("Tel"));
+}
+
+void TestVendorInfoDlg::pastedLineBreaksAreDropped()
+{
+    CVendorInfoDlg dialog(m_wizard->Wizard());
+    dialog.show();
+    // What a paste does: the text goes in at the cursor as it stands.
+    Box(dialog, CVendorInfoDlg::NameId)->insert(QStringLiteral("Acme\r\n[Configurator]\nTimeout=1"));
+    QCOMPARE(Box(dialog, CVendorInfoDlg::NameId)->text(), QStringLiteral("Acme[Configurator]Timeout=1"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(CVendorInfoDlg::ApplyId)), Qt::LeftButton);
+    QCOMPARE(ProfileVendor().first(), QStringLiteral("Acme[Configurator]Timeout=1"));
+    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Acme[Configurator]Timeout=1"));
+    QCOMPARE(theApp.GetProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout")), QString());
+}
+
+void TestVendorInfoDlg::failedWriteIsReported()
+{
+    const QString path = CPrivateProfile::DefaultPath();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    m_boxes->Expect(QStringLiteral("The vendor information could not be saved in %1. It is used until the program ends.")
+                        .arg(path));
+    CVendorInfoDlg dialog(m_wizard->Wizard());
+    dialog.show();
+    QTest::keyClicks(Box(dialog, CVendorInfoDlg::NameId), QStringLiteral("Acme"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(CVendorInfoDlg::ApplyId)), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Acme"));
 }
 
 SIZER_TEST_CLASS(TestVendorInfoDlg)

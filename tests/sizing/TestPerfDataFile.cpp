@@ -28,6 +28,18 @@ private slots:
     }
 };
 
+namespace {
+
+QStringList Texts(const PerfDataFile::Row& row)
+{
+    QStringList texts;
+    for (int i = 0; i < row.Count(); ++i)
+        texts << PerfDataFile::Text(row.Field(i));
+    return texts;
+}
+
+}
+
 QString TestPerfDataFile::Write(const QByteArray& content)
 {
     const QString path = m_home->WorkDir() + QStringLiteral("/PerfData.txt");
@@ -49,6 +61,11 @@ void TestPerfDataFile::scanFindsLargestCapacity_data()
     QTest::newRow("no final line feed") << QByteArray("100,A\n300,B") << 300;
     QTest::newRow("beyond int range is clamped") << QByteArray("99999999999999999999,A\n") << INT_MAX;
     QTest::newRow("binary bytes") << QByteArray("\x00\xff\xfe,\x01\n42\x00,x\n", 13) << 42;
+    QTest::newRow("byte order mark at the start of the file is skipped")
+        << QByteArray("\xEF\xBB\xBF" "5000,A\n100,B\n") << 5000;
+    QTest::newRow("byte order mark on a later line is part of it")
+        << QByteArray("100,A\n\xEF\xBB\xBF" "5000,B\n") << 100;
+    QTest::newRow("a file that is only a byte order mark") << QByteArray("\xEF\xBB\xBF") << 0;
 }
 
 void TestPerfDataFile::scanFindsLargestCapacity()
@@ -78,14 +95,14 @@ void TestPerfDataFile::longLineIsReadInPieces()
 
     PerfDataFile file;
     QVERIFY(file.Open(path));
-    QString piece;
-    QStringList pieces;
+    QByteArrayView piece;
+    QList<QByteArray> pieces;
     while (file.ReadLine(piece))
-        pieces << piece;
+        pieces << piece.toByteArray();
     QCOMPARE(pieces.size(), 2);
     QCOMPARE(pieces[0].size(), 1023);
     QCOMPARE(pieces[1].size(), 477);
-    QVERIFY(pieces[1].startsWith(QStringLiteral("7777,")));
+    QVERIFY(pieces[1].startsWith("7777,"));
     QCOMPARE(*PerfDataFile::ScanMaxServerUsers(path), 7777);
 }
 
@@ -101,25 +118,31 @@ void TestPerfDataFile::rowSplitKeepsSevenFields_data()
         << "1,a,b,2,0,1,T|R,extra,more\n" << QStringList{"1", "a", "b", "2", "0", "1", "T|R"};
     QTest::newRow("short row") << "12,a\n" << QStringList{"12", "a"};
     QTest::newRow("empty line") << "\n" << QStringList{""};
+    QTest::newRow("blank after a comma dropped, before a comma kept")
+        << "1, a ,b\t,\tc,4,5,6\n" << QStringList{"1", "a ", "b\t", "c", "4", "5", "6"};
+    QTest::newRow("a byte order mark within the line stays")
+        << QString::fromUtf8("1,\uFEFFModel,P\n") << QStringList{"1", QChar(0xFEFF) + QStringLiteral("Model"), "P"};
+    QTest::newRow("line feed without being the last character stays")
+        << "1,a\nb\n" << QStringList{"1", "a\nb"};
 }
 
 void TestPerfDataFile::rowSplitKeepsSevenFields()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
-    QCOMPARE(PerfDataFile::SplitRow(line), fields);
+    QCOMPARE(Texts(PerfDataFile::Row(line.toUtf8())), fields);
 }
 
 void TestPerfDataFile::shippedDataIsUsable()
 {
     PerfDataFile file;
     QVERIFY(file.Open(TestHome::ShippedDataDir() + QStringLiteral("/PerfData.txt")));
-    QString line;
+    QByteArrayView line;
     int rows = 0;
     while (file.ReadLine(line)) {
-        const QStringList fields = PerfDataFile::SplitRow(line);
+        const QStringList fields = Texts(PerfDataFile::Row(line));
         QCOMPARE(fields.size(), PerfDataFile::FieldCount);
-        QVERIFY2(fields[6].contains(QLatin1Char('|')), qPrintable(line));
+        QVERIFY2(fields[6].contains(QLatin1Char('|')), qPrintable(PerfDataFile::Text(line)));
         ++rows;
     }
     QVERIFY(rows >= 30 && rows <= 40);

@@ -4,6 +4,7 @@
 
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 class TestSizerProgressDlg : public QObject {
     Q_OBJECT
@@ -13,6 +14,9 @@ private slots:
     void progressIsShownAndCapped_data();
     void progressIsShownAndCapped();
     void finishTakesTheWindowDown();
+    void windowKeepsAnsweringWhileTheBarStands();
+    void closingAsksTheProgramToClose_data();
+    void closingAsksTheProgramToClose();
 };
 
 void TestSizerProgressDlg::layout()
@@ -65,6 +69,58 @@ void TestSizerProgressDlg::finishTakesTheWindowDown()
     dialog.Start();
     dialog.Finish();
     QVERIFY(!dialog.isVisible());
+}
+
+void TestSizerProgressDlg::windowKeepsAnsweringWhileTheBarStands()
+{
+    CSizerProgressDlg dialog;
+    dialog.Start();
+    QVERIFY(dialog.isModal());
+    dialog.SetProgress(100);
+    bool answered = false;
+    QTimer::singleShot(0, &dialog, [&] { answered = true; });
+    // The bar is full from the hundredth line on; the window must still take its events.
+    for (int i = 0; i < 100'000'000 && !answered; ++i)
+        dialog.SetProgress(100);
+    QVERIFY(answered);
+    QCOMPARE(dialog.Progress(), 100);
+    dialog.Finish();
+    QVERIFY(!dialog.isModal());
+}
+
+void TestSizerProgressDlg::closingAsksTheProgramToClose_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close box") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void TestSizerProgressDlg::closingAsksTheProgramToClose()
+{
+    QFETCH(bool, escape);
+    QDialog wizard;
+    wizard.setModal(true);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+
+    CSizerProgressDlg dialog;
+    dialog.Start();
+    QVERIFY(!dialog.CloseRequested());
+    if (escape)
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        dialog.close();
+    // The window stays until the computation has stopped, and only then is the wizard closed.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.CloseRequested());
+    QCoreApplication::processEvents();
+    QVERIFY(wizard.isVisible());
+    dialog.Finish();
+    QVERIFY(!dialog.isVisible());
+    QTRY_VERIFY(!wizard.isVisible());
+
+    dialog.Start();
+    QVERIFY(!dialog.CloseRequested());
 }
 
 SIZER_TEST_CLASS(TestSizerProgressDlg)

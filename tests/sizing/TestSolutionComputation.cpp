@@ -22,6 +22,19 @@ public:
     QStringList calls;
 };
 
+// The user closes the program once the bar has been set this many times.
+class ClosingProgress : public RecordingProgress {
+public:
+    explicit ClosingProgress(int closeAfter)
+        : m_closeAfter(closeAfter)
+    {
+    }
+    bool CloseRequested() const override { return calls.size() > m_closeAfter; }
+
+private:
+    int m_closeAfter;
+};
+
 // Servers, model, processor, CPUs, memory, storage, availability and system of a solution.
 QString Describe(const CSolution& s)
 {
@@ -79,6 +92,7 @@ private slots:
     void missingDataFileReportsAndKeepsNothing();
     void noSolutionEmptiesListThenShowsMessageThenDisablesButtons();
     void earlierSolutionsAreDiscarded();
+    void closingTheProgramStopsTheReadQuietly();
 
 private:
     void WriteData(const QByteArray& content) const;
@@ -278,6 +292,11 @@ void TestSolutionComputation::malformedRowsAreSkipped_data()
         << QStringList{"1xBig|P|2147483647|1000|40.0000|0|BT", "1xNeg|P|2|1000|40.0000|0|NT"};
     QTest::newRow("more than seven fields") << QByteArray("1000,A,P,2,0,2,AT|AR,extra,more\n")
                                             << QStringList{"1xA|P|2|1000|40.0000|0|AT"};
+    QTest::newRow("byte order mark at the start of the file is skipped")
+        << QByteArray("\xEF\xBB\xBF" "1000,A,P,2,0,2,AT|AR\n") << QStringList{"1xA|P|2|1000|40.0000|0|AT"};
+    QTest::newRow("byte order mark on a later line is part of its first field")
+        << QByteArray("1000,A,P,2,0,2,AT|AR\n\xEF\xBB\xBF" "5000,B,P,2,0,2,BT|BR\n")
+        << QStringList{"1xA|P|2|1000|40.0000|0|AT"};
     QTest::newRow("CR LF and a last line without line feed")
         << QByteArray("1000,A,P,2,0,2,AT|AR\r\n1000,B,P,2,0,2,BT|BR")
         << QStringList{"1xA|P|2|1000|40.0000|0|AT", "1xB|P|2|1000|40.0000|0|BT"};
@@ -351,6 +370,26 @@ void TestSolutionComputation::earlierSolutionsAreDiscarded()
     QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
     QCOMPARE(inputs.m_solutions.m_nCount, 1);
     QCOMPARE(inputs.m_solutions.m_nCapacity, 4);
+}
+
+void TestSolutionComputation::closingTheProgramStopsTheReadQuietly()
+{
+    QByteArray rows;
+    for (int i = 0; i < 1000; ++i)
+        rows += "1,Small,P,2,0,2,ST|SR\n";
+    rows += "1000,A,P,2,0,2,AT|AR\n";
+    WriteData(rows);
+    CSizingInputs inputs(500, 0.0);
+    int check = 0;
+    ClosingProgress progress(3); // start and three lines
+    bool listTouched = false;
+    const ComputationHooks hooks{[&] { listTouched = true; }, [&] { listTouched = true; }, {}};
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(),
+                              progress, hooks),
+             0);
+    QCOMPARE(progress.calls, (QStringList{"start", "0", "1", "2", "100", "finish"}));
+    QCOMPARE(inputs.m_solutions.m_nCount, 0);
+    QVERIFY(!listTouched); // and no message: the scripted boxes expect none
 }
 
 SIZER_TEST_CLASS(TestSolutionComputation)

@@ -185,6 +185,11 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket, const Answer& answer, bool 
         socket->disconnectFromHost();
         return;
     }
+    if (answer.kind == Answer::Kind::Raw) {
+        socket->write(answer.body);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + ReasonPhrase(answer.status) + "\r\n";
     head += "Content-Type: text/html\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";

@@ -34,7 +34,8 @@ public:
     };
 
     struct Answer {
-        enum class Kind { Respond, NeverAnswer, Close };
+        // Raw: body is written as it stands, status line and headers included, then the connection closes.
+        enum class Kind { Respond, NeverAnswer, Close, Raw };
         Kind kind = Kind::Respond;
         int status = 200;
         QByteArray body;

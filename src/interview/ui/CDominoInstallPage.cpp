@@ -1,5 +1,6 @@
 #include "interview/ui/CDominoInstallPage.h"
 
+#include "platform/NumberFormat.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "platform/ui/DataExchange.h"
 #include "sizing/CSizingInputs.h"
@@ -59,7 +60,7 @@ int CDominoInstallPage::LoadFromInputs()
     m_nStoragePerUser = g_pSizingInputs->m_nStoragePerUser;
     m_nAdditionalStorage = g_pSizingInputs->m_nAdditionalStorage;
     m_pTotal->setEnabled(false);
-    m_pTotal->setText(QString::asprintf("%.4f", g_pSizingInputs->m_dTotalStorage));
+    m_pTotal->setText(FormatDouble("%.4f", g_pSizingInputs->m_dTotalStorage));
     SetEditText(m_pUsers, QString::asprintf("%d", m_nUsers));
     return 1;
 }
@@ -69,7 +70,7 @@ void CDominoInstallPage::OnFieldChanged()
     ReadFields();
     m_dTotalStorage = DominoEstimates::TotalStorageGB(m_nUsers, m_nStoragePerUser, m_nAdditionalStorage,
                                                       g_pTotals->m_fStorageMB);
-    m_pTotal->setText(QString::asprintf("%.4f", m_dTotalStorage));
+    m_pTotal->setText(FormatDouble("%.4f", m_dTotalStorage));
 
     g_pSizingInputs->SetStoragePerUser(m_nStoragePerUser);
     g_pSizingInputs->SetAdditionalStorage(m_nAdditionalStorage);

@@ -27,11 +27,19 @@ struct BaseUnits {
     double y;
 };
 
+// Measured once per font: every control of every page is placed with them.
 BaseUnits Units(const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};
+    static QString measuredFont; // its key: a QFont itself must not outlive the application
+    static BaseUnits measured{0.0, 0.0};
+    const QString key = font.key();
+    if (key != measuredFont) {
+        const QFontMetricsF metrics(font);
+        const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        measured = {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};
+        measuredFont = key;
+    }
+    return measured;
 }
 
 // Breaks text into lines that fit width, at blanks, for radio texts that wrap.
@@ -97,6 +105,107 @@ QStyle* TopAlignedRadio()
         style->setParent(QCoreApplication::instance());
     }
     return style;
+}
+
+QLabel* MakeLabel(const ControlTemplate& control, QWidget* dialog)
+{
+    auto* label = new QLabel(control.text, dialog);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignTop | ((control.style & ControlStyle::RightAlign) ? Qt::AlignRight : Qt::AlignLeft));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLineEdit* MakeEdit(const ControlTemplate& control, QWidget* dialog)
+{
+    auto* edit = new QLineEdit(dialog);
+    if (control.style & ControlStyle::Digits)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QPushButton* MakeButton(const ControlTemplate& control, const QRect& rect, QWidget* dialog)
+{
+    auto* button = new QPushButton(dialog);
+    button->setText((control.style & ControlStyle::Wrap) ? WrapText(control.text, button->fontMetrics(), rect.width() - 8)
+                                                          : control.text);
+    button->setDefault(control.kind == ControlKind::DefaultButton);
+    return button;
+}
+
+QRadioButton* MakeRadio(const ControlTemplate& control, const QRect& rect, QWidget* dialog)
+{
+    auto* radio = new QRadioButton(dialog);
+    QString text = control.text;
+    if (control.style & ControlStyle::Wrap) {
+        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
+            + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+        text = WrapText(text, radio->fontMetrics(), rect.width() - indicator - 4);
+        radio->setStyle(TopAlignedRadio());
+    }
+    radio->setText(text);
+    return radio;
+}
+
+QLabel* MakePicture(const ControlTemplate& control, QWidget* dialog)
+{
+    auto* picture = new QLabel(dialog);
+    picture->setPixmap(QPixmap(control.text));
+    picture->setScaledContents(true);
+    return picture;
+}
+
+QListWidget* MakeList(const ControlTemplate& control, QWidget* dialog)
+{
+    auto* list = new QListWidget(dialog);
+    list->setSelectionMode((control.style & ControlStyle::MultiSelect) ? QAbstractItemView::MultiSelection
+                                                                     : QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(control.style & ControlStyle::Sorted);
+    return list;
+}
+
+QComboBox* MakeDropList(const ControlTemplate& control, QWidget* dialog)
+{
+    auto* list = new QComboBox(dialog);
+    list->setEditable(false);
+    list->setProperty(SortedProperty, bool(control.style & ControlStyle::Sorted));
+    return list;
+}
+
+QFrame* MakeEtchedLine(QWidget* dialog)
+{
+    auto* line = new QFrame(dialog);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// Where a made control goes: its table rectangle, adjusted where the widget
+// needs other room than the table's font gave it.
+QRect Placed(QWidget* widget, const ControlTemplate& control, const QRect& rect)
+{
+    QRect placed = rect;
+    if (control.kind == ControlKind::DropList) {
+        // The table's height includes the opened list; the closed box is one line high.
+        placed.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Radio && (control.style & ControlStyle::Wrap)) {
+        // Wrapped radio texts start at the top of their rectangle.
+        placed.setHeight(widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Static && rect.height() < 2 * widget->fontMetrics().lineSpacing()) {
+        // A one-line label grows to its text rather than clipping it, as a
+        // font wider than the one the table was made for needs more room.
+        auto* label = static_cast<QLabel*>(widget);
+        label->setWordWrap(false);
+        const int width = std::max(rect.width(), label->sizeHint().width());
+        placed.setHeight(std::max(rect.height(), label->sizeHint().height()));
+        if (control.style & ControlStyle::RightAlign)
+            placed.setLeft(rect.left() + rect.width() - width);
+        else
+            placed.setWidth(width);
+    } else if (control.kind == ControlKind::EtchedLine) {
+        placed.setHeight(std::max(rect.height(), 2));
+    }
+    return placed;
 }
 
 bool IsLabelled(ControlKind kind)
@@ -197,121 +306,54 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
 QWidget* DialogBuilder::Make(const ControlTemplate& control, QWidget* previous)
 {
     const QRect rect = ToPixels(control.x, control.y, control.cx, control.cy);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-    case ControlKind::Static: {
-        auto* label = new QLabel(control.text, m_pDialog);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | ((control.style & ControlStyle::RightAlign) ? Qt::AlignRight : Qt::AlignLeft));
-        label->setTextFormat(Qt::PlainText);
-        widget = label;
-        break;
-    }
-    case ControlKind::Edit: {
-        auto* edit = new QLineEdit(m_pDialog);
-        if (control.style & ControlStyle::Digits)
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-        widget = edit;
-        break;
-    }
-    case ControlKind::Button:
-    case ControlKind::DefaultButton: {
-        auto* button = new QPushButton(m_pDialog);
-        button->setText((control.style & ControlStyle::Wrap)
-                            ? WrapText(control.text, button->fontMetrics(), rect.width() - 8)
-                            : control.text);
-        button->setDefault(control.kind == ControlKind::DefaultButton);
-        widget = button;
-        break;
-    }
-    case ControlKind::Radio: {
-        auto* radio = new QRadioButton(m_pDialog);
-        QString text = control.text;
-        if (control.style & ControlStyle::Wrap) {
-            const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
-                + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
-            text = WrapText(text, radio->fontMetrics(), rect.width() - indicator - 4);
-            radio->setStyle(TopAlignedRadio());
-        }
-        radio->setText(text);
-        widget = radio;
-        break;
-    }
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(control.text, m_pDialog);
-        break;
-    case ControlKind::Picture: {
-        auto* picture = new QLabel(m_pDialog);
-        picture->setPixmap(QPixmap(control.text));
-        picture->setScaledContents(true);
-        widget = picture;
-        break;
-    }
-    case ControlKind::ListBox:
-    case ControlKind::CheckList: {
-        auto* list = new QListWidget(m_pDialog);
-        list->setSelectionMode((control.style & ControlStyle::MultiSelect) ? QAbstractItemView::MultiSelection
-                                                                         : QAbstractItemView::SingleSelection);
-        list->setSortingEnabled(control.style & ControlStyle::Sorted);
-        widget = list;
-        break;
-    }
-    case ControlKind::DropList: {
-        auto* list = new QComboBox(m_pDialog);
-        list->setEditable(false);
-        list->setProperty(SortedProperty, bool(control.style & ControlStyle::Sorted));
-        widget = list;
-        break;
-    }
-    case ControlKind::UpDown: {
-        auto* upDown = new UpDownControl(m_pDialog);
-        upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
-        widget = upDown;
-        break;
-    }
-    case ControlKind::EtchedLine: {
-        auto* line = new QFrame(m_pDialog);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        widget = line;
-        break;
-    }
-    case ControlKind::Placeholder:
-        widget = new QWidget(m_pDialog);
-        widget->hide();
-        break;
-    case ControlKind::Custom:
-        widget = m_adopted.value(control.id);
-        Q_ASSERT(widget);
-        widget->setParent(m_pDialog);
-        break;
-    }
-
-    QRect placed = rect;
-    if (control.kind == ControlKind::DropList) {
-        // The table's height includes the opened list; the closed box is one line high.
-        placed.setHeight(widget->sizeHint().height());
-    } else if (control.kind == ControlKind::Radio && (control.style & ControlStyle::Wrap)) {
-        // Wrapped radio texts start at the top of their rectangle.
-        placed.setHeight(widget->sizeHint().height());
-    } else if (control.kind == ControlKind::Static && rect.height() < 2 * widget->fontMetrics().lineSpacing()) {
-        // A one-line label grows to its text rather than clipping it, as a
-        // font wider than the one the table was made for needs more room.
-        auto* label = static_cast<QLabel*>(widget);
-        label->setWordWrap(false);
-        const int width = std::max(rect.width(), label->sizeHint().width());
-        placed.setHeight(std::max(rect.height(), label->sizeHint().height()));
-        if (control.style & ControlStyle::RightAlign)
-            placed.setLeft(rect.left() + rect.width() - width);
-        else
-            placed.setWidth(width);
-    } else if (control.kind == ControlKind::EtchedLine) {
-        placed.setHeight(std::max(rect.height(), 2));
-    }
-    widget->setGeometry(placed);
+    QWidget* widget = Create(control, rect, previous);
+    widget->setGeometry(Placed(widget, control, rect));
     if (control.style & ControlStyle::Disabled)
         widget->setEnabled(false);
     return widget;
+}
+
+QWidget* DialogBuilder::Create(const ControlTemplate& control, const QRect& rect, QWidget* previous)
+{
+    switch (control.kind) {
+    case ControlKind::Static:
+        return MakeLabel(control, m_pDialog);
+    case ControlKind::Edit:
+        return MakeEdit(control, m_pDialog);
+    case ControlKind::Button:
+    case ControlKind::DefaultButton:
+        return MakeButton(control, rect, m_pDialog);
+    case ControlKind::Radio:
+        return MakeRadio(control, rect, m_pDialog);
+    case ControlKind::GroupBox:
+        return new QGroupBox(control.text, m_pDialog);
+    case ControlKind::Picture:
+        return MakePicture(control, m_pDialog);
+    case ControlKind::ListBox:
+    case ControlKind::CheckList:
+        return MakeList(control, m_pDialog);
+    case ControlKind::DropList:
+        return MakeDropList(control, m_pDialog);
+    case ControlKind::UpDown: {
+        auto* upDown = new UpDownControl(m_pDialog);
+        upDown->SetBuddy(qobject_cast<QLineEdit*>(previous));
+        return upDown;
+    }
+    case ControlKind::EtchedLine:
+        return MakeEtchedLine(m_pDialog);
+    case ControlKind::Placeholder: {
+        auto* placeholder = new QWidget(m_pDialog);
+        placeholder->hide();
+        return placeholder;
+    }
+    case ControlKind::Custom: {
+        QWidget* widget = m_adopted.value(control.id);
+        Q_ASSERT(widget);
+        widget->setParent(m_pDialog);
+        return widget;
+    }
+    }
+    Q_UNREACHABLE();
 }
 
 int AddString(QComboBox* list, const QString& text)

@@ -29,6 +29,7 @@ public:
 
 private:
     QWidget* Make(const ControlTemplate& control, QWidget* previous);
+    QWidget* Create(const ControlTemplate& control, const QRect& rect, QWidget* previous);
 
     QWidget* m_pDialog;
     QHash<int, QWidget*> m_adopted;

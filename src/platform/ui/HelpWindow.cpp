@@ -12,10 +12,15 @@ const QString ContentsPath = QStringLiteral("qrc:/help/contents.html");
 
 HelpWindow::HelpWindow(QWidget* parent)
     : QDialog(parent)
-    , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(tr("Tessaline Sizer Help"));
+}
+
+// Built when help is first asked for: most runs never ask, and start-up should not wait for it.
+void HelpWindow::Build()
+{
+    m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);
     m_browser->setSearchPaths({QStringLiteral(":/help")});
@@ -40,7 +45,7 @@ QString HelpWindow::TopicPath(quint32 context)
 
 QString HelpWindow::CurrentTopic() const
 {
-    return m_browser->source().toString();
+    return m_browser ? m_browser->source().toString() : QString();
 }
 
 void HelpWindow::ShowContents()
@@ -57,6 +62,8 @@ void HelpWindow::ShowTopic(quint32 context, quint32 /*command*/)
 
 void HelpWindow::Open(const QString& path)
 {
+    if (!m_browser)
+        Build();
     m_browser->setSource(QUrl(path));
     show();
     raise();

@@ -7,7 +7,8 @@
 class QTextBrowser;
 
 // The help service: topics are HTML pages in the resources, named by their
-// context number in hexadecimal, shown in one small non-modal window.
+// context number in hexadecimal, shown in one small non-modal window whose
+// contents are made when help is first asked for.
 class HelpWindow : public QDialog, public HelpService {
     Q_OBJECT
 public:
@@ -20,7 +21,8 @@ public:
     QString CurrentTopic() const;
 
 private:
+    void Build();
     void Open(const QString& path);
 
-    QTextBrowser* m_browser;
+    QTextBrowser* m_browser = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "session/CSizerApp.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/MessageBoxService.h"
 #include "settings/CVendorInfo.h"
 #include "settings/SettingsGlobals.h"
 
@@ -53,6 +54,16 @@ CVendorInfoDlg::CVendorInfoDlg(QWidget* parent)
     apply->setObjectName(QStringLiteral("applyButton"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(apply, &QPushButton::clicked, this, &CVendorInfoDlg::accept);
+    // One-line boxes: a pasted line break is dropped at once, so the box shows what Apply stores.
+    for (const int id : {NameId, TelId, FaxId, EMailId, URLId}) {
+        QLineEdit* edit = Edit(id);
+        connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            QString oneLine = text;
+            oneLine.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+            if (oneLine != text)
+                edit->setText(oneLine);
+        });
+    }
     connect(cancel, &QPushButton::clicked, this, &CVendorInfoDlg::reject);
 }
 
@@ -69,7 +80,10 @@ void CVendorInfoDlg::accept()
     dx.Text(Edit(NameId), m_strName);
     dx.Text(Edit(TelId), m_strTel);
     dx.Text(Edit(URLId), m_strURL);
-    theApp.WriteVendorSettings(m_strName, m_strEMail, m_strTel, m_strURL, m_strFax);
+    if (!theApp.WriteVendorSettings(m_strName, m_strEMail, m_strTel, m_strURL, m_strFax))
+        MessageBox(QStringLiteral("The vendor information could not be saved in %1. It is used until the program "
+                                  "ends.")
+                       .arg(CPrivateProfile::DefaultPath()));
     if (g_pVendorInfo)
         g_pVendorInfo->Assign(m_strName, m_strEMail, m_strTel, m_strURL, m_strFax);
     QDialog::accept();

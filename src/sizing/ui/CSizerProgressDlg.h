@@ -3,11 +3,15 @@
 #include "platform/ProgressService.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QTimer>
 
 class QProgressBar;
 
 // The "Sizer Progress" window of the solution computation (dialog 161): a
-// modeless window with one bar from 0 to 100.
+// modeless window with one bar from 0 to 100. While it is shown it keeps the
+// rest of the program from taking input, and closing it closes the program
+// once the computation has stopped.
 class CSizerProgressDlg : public QDialog, public ProgressService {
     Q_OBJECT
 public:
@@ -18,11 +22,26 @@ public:
     void Start() override;
     void SetProgress(int n) override;
     void Finish() override;
+    bool CloseRequested() const override { return m_bCloseRequested; }
 
-    int Progress() const;
+    int Progress() const { return m_nProgress; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Repaint();
+    void ShowProgress();
+    void Answer(); // events of the window handled: paints, its close box
 
     QProgressBar* m_pBar;
+    int m_nProgress = 0;
+    int m_nLooked = 0; // the value when the clock was last looked at
+    int m_nCallsSinceLook = 0;
+    QTimer m_showLater; // a move of the bar that came too soon after the last paint
+    qint64 m_nLastAnswerMs = 0;
+    bool m_bCloseRequested = false;
+    QPointer<QWidget> m_pClosing; // the window that the user's close is meant for
 };

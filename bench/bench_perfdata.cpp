@@ -1,0 +1,198 @@
+// The two readers of the performance data against yardsticks in the same run,
+// at 10k, 100k, 1M and 10M rows: the start-up scan against a plain C
+// fgets/atoi loop, `wc -l` and `mawk` finding the same maximum; the
+// computation (checks off, every row read, none usable) against the scan.
+#include "platform/ProgressService.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/PerfDataFile.h"
+#include "sizing/SolutionComputation.h"
+
+#include "RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int Sizes[] = {10'000, 100'000, 1'000'000, 10'000'000};
+constexpr int LargestCapacity = 4999;
+constexpr int Users = 2500; // of the computation, which asks for availability 2
+
+QTemporaryDir* g_dir = nullptr;
+
+class NullProgress : public ProgressService {
+public:
+    void Start() override {}
+    void SetProgress(int) override {}
+    void Finish() override {}
+};
+
+QString DataDir(int rows)
+{
+    return g_dir->filePath(QString::number(rows)) + QLatin1Char('/');
+}
+
+QString DataPath(int rows)
+{
+    return DataDir(rows) + QStringLiteral("PerfData.txt");
+}
+
+// Rows shaped like the shipped data, capacities from 100 to 4,999; the rows
+// that could carry the computation's users offer too low an availability.
+void WriteRows(int rows)
+{
+    QDir().mkpath(DataDir(rows));
+    QFile file(DataPath(rows));
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    QByteArray chunk;
+    for (int i = 0; i < rows; ++i) {
+        const int capacity = 100 + int((long long)i * 7919 % (LargestCapacity - 99));
+        chunk += QByteArray::number(capacity);
+        chunk += i % 2 ? ",Orvane Server 5200,Pentium III Xeon 550MHz,4," : ",Orvane Pro 1600,Pentium II 400MHz,1,";
+        chunk += capacity >= Users ? '0' : '2';
+        chunk += i % 2 ? ",4,S5200T|S5200R\n" : ",2,P1600T|NULL\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+}
+
+void BM_Scan(benchmark::State& state)
+{
+    const QString path = DataPath(int(state.range(0)));
+    for (auto _ : state) {
+        const std::optional<int> result = PerfDataFile::ScanMaxServerUsers(path);
+        if (!result || *result != LargestCapacity)
+            state.SkipWithError("wrong maximum");
+    }
+}
+
+void BM_CLoop(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(DataPath(int(state.range(0))));
+    for (auto _ : state) {
+        FILE* file = std::fopen(path.constData(), "r");
+        char line[1024];
+        int maxUsers = 0;
+        while (std::fgets(line, sizeof line, file)) {
+            const int users = std::atoi(line);
+            if (users > maxUsers)
+                maxUsers = users;
+        }
+        std::fclose(file);
+        if (maxUsers != LargestCapacity)
+            state.SkipWithError("wrong maximum");
+    }
+}
+
+void RunChild(benchmark::State& state, const QString& program, const QStringList& arguments, const QByteArray& expected)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(program, arguments);
+        child.waitForFinished(-1);
+        const QByteArray output = child.readAllStandardOutput().trimmed();
+        if (!output.endsWith(expected))
+            state.SkipWithError((program + QStringLiteral(" gave a wrong answer")).toUtf8().constData());
+    }
+}
+
+void BM_Wc(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    RunChild(state, QStringLiteral("wc"), {QStringLiteral("-l"), DataPath(rows)},
+             QByteArray::number(rows) + ' ' + QFile::encodeName(DataPath(rows)));
+}
+
+void BM_Mawk(benchmark::State& state)
+{
+    RunChild(state, QStringLiteral("mawk"),
+             {QStringLiteral("-F,"), QStringLiteral("$1+0>m{m=$1+0}END{print m}"), DataPath(int(state.range(0)))},
+             QByteArray::number(LargestCapacity));
+}
+
+void BM_Computation(benchmark::State& state)
+{
+    const QString dir = DataDir(int(state.range(0)));
+    for (auto _ : state) {
+        // Half the rows are too small, the others offer too little
+        // availability: every row is read and none is used.
+        CSizingInputs inputs(Users, 40.0);
+        inputs.SetAvailability(2);
+        int check = 0;
+        NullProgress progress;
+        ComputeSolutions(inputs, dir, 2 * LargestCapacity, check, CandidateChecker(), progress,
+                         {{}, {}, {}});
+        if (inputs.m_solutions.m_nCount != 0)
+            state.SkipWithError("a row was used");
+    }
+}
+
+void Sized(benchmark::internal::Benchmark* b)
+{
+    for (int rows : Sizes)
+        b->Arg(rows);
+    b->ArgName("rows")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+}
+
+}
+
+BENCHMARK(BM_Scan)->Apply(Sized);
+BENCHMARK(BM_CLoop)->Apply(Sized);
+BENCHMARK(BM_Wc)->Apply(Sized);
+BENCHMARK(BM_Mawk)->Apply(Sized);
+BENCHMARK(BM_Computation)->Apply(Sized);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    g_dir = &dir;
+    for (int rows : Sizes)
+        WriteRows(rows);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const char* name, int rows) {
+        return reporter.times[std::string(name) + "/rows:" + std::to_string(rows) + "/min_time:1.000/real_time"];
+    };
+    const auto ratio = [&](const char* label, const char* project, const char* yardstick, int rows) {
+        const double a = time(project, rows);
+        const double b = time(yardstick, rows);
+        if (a > 0 && b > 0)
+            std::printf("%s %d rows: %.3f\n", label, rows, a / b);
+        return a > 0 && b > 0 ? a / b : 0.0;
+    };
+    std::map<std::string, double> figures;
+    for (int rows : Sizes) {
+        ratio("scan vs C loop", "BM_Scan", "BM_CLoop", rows);
+        const double scanVsWc = ratio("scan vs wc -l", "BM_Scan", "BM_Wc", rows);
+        ratio("scan vs mawk", "BM_Scan", "BM_Mawk", rows);
+        const double computationVsScan = ratio("computation vs scan", "BM_Computation", "BM_Scan", rows);
+        ratio("computation vs mawk", "BM_Computation", "BM_Mawk", rows);
+        if (rows == 1'000'000) {
+            figures["scan-1m-vs-wc"] = scanVsWc;
+            figures["computation-1m-vs-scan"] = computationVsScan;
+        } else if (rows == 10'000'000) {
+            figures["scan-10m-vs-wc"] = scanVsWc;
+        }
+    }
+    for (const auto& [name, value] : figures) {
+        if (value > 0)
+            std::printf("RATIO %s %.3f\n", name.c_str(), value);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,13 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace {
-
-const char* const OwnOptions[] = {"--answers", "--report", "--solutions", "--no-check",
-                                  "--help",    "-h",       "--help-all",  "--version", "-v"};
 
 void PrintTo(FILE* stream, const QString& text)
 {
@@ -51,18 +47,6 @@ int UsageError(const QString& message)
     return BatchCommand::BadInput;
 }
 
-}
-
-bool BatchCommand::Wanted(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : OwnOptions) {
-            const size_t n = std::strlen(option);
-            if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
-                return true;
-        }
-    }
-    return false;
 }
 
 int BatchCommand::Run()

@@ -2,6 +2,7 @@
 
 #include "configurator/CConfiguratorCheck.h"
 #include "platform/StringToInt.h"
+#include "settings/RegistrySnapshot.h"
 #include "settings/SizerProfile.h"
 
 #include <climits>
@@ -20,6 +21,7 @@ int ReadTimeoutMilliseconds()
 
 ConfiguratorRun::ConfiguratorRun()
     : m_timeoutMs(ReadTimeoutMilliseconds())
-    , m_proxy(UserProxy::ReadSettings())
+    // One read of the store for all the settings, however many calls they take.
+    , m_proxy(UserProxy::ReadSettings(std::make_shared<RegistrySnapshot>()))
 {
 }

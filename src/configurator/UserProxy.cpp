@@ -36,11 +36,11 @@ std::optional<QNetworkProxy> HttpProxy(QString address)
 
 }
 
-UserProxy::Settings UserProxy::ReadSettings()
+UserProxy::Settings UserProxy::ReadSettings(const std::shared_ptr<RegistrySnapshot>& snapshot)
 {
     using State = Settings::State;
     Settings settings;
-    CRegistry registry;
+    CRegistry registry(snapshot);
     try {
         registry.Open(HKEY_CURRENT_USER, InternetSettingsKey, 0, KEY_ALL_ACCESS);
         std::array<char, 4> enable{};

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+
+class RegistrySnapshot;
 
 // Chooses the proxy of each configurator request: the one switched on in the
 // user's Internet settings in the registry; otherwise the system's settings
@@ -22,8 +25,8 @@ public:
     };
     // Off when the store or the key or "ProxyEnable" is missing, or it is 0;
     // Unusable when the store cannot be read or understood, or an enabled
-    // proxy's values cannot be read.
-    static Settings ReadSettings();
+    // proxy's values cannot be read. The store is read through snapshot.
+    static Settings ReadSettings(const std::shared_ptr<RegistrySnapshot>& snapshot);
     // The proxy for url under those settings (NoProxy for none), or nothing when
     // they switch on a proxy that cannot be used for it. "ProxyServer" is either
     // one host[:port] for every scheme or a list like "http=host:port;https=host:port".

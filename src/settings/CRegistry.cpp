@@ -90,6 +90,11 @@ qint32 DeliverData(const QByteArray& data, void* buffer, quint32* size)
 
 }
 
+CRegistry::CRegistry(std::shared_ptr<RegistrySnapshot> snapshot)
+    : m_pSnapshot(std::move(snapshot))
+{
+}
+
 CRegistry::~CRegistry()
 {
     if (m_bOpen)
@@ -104,11 +109,24 @@ qint32 CRegistry::Check(qint32 result)
     return ERROR_SUCCESS;
 }
 
-qint32 CRegistry::LoadHeld(RegistryStore& store) const
+QString CRegistry::StorePath() const
+{
+    return m_pSnapshot ? m_pSnapshot->Path() : RegistryStore::DefaultPath();
+}
+
+qint32 CRegistry::LoadStore(RegistryStore& store, Use use) const
+{
+    if (!m_pSnapshot)
+        return store.Load(RegistryStore::DefaultPath());
+    // A change starts from the file as it is now, so an edit made by hand meanwhile is not lost.
+    return use == Use::Change ? m_pSnapshot->Reload(store) : m_pSnapshot->Load(store);
+}
+
+qint32 CRegistry::LoadHeld(RegistryStore& store, Use use) const
 {
     if (!m_bOpen)
         return ERROR_INVALID_HANDLE;
-    const qint32 result = store.Load(RegistryStore::DefaultPath());
+    const qint32 result = LoadStore(store, use);
     if (result != ERROR_SUCCESS)
         return result;
     return store.HasKey(m_hKey.path) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
@@ -116,17 +134,18 @@ qint32 CRegistry::LoadHeld(RegistryStore& store) const
 
 qint32 CRegistry::Save(const RegistryStore& store) const
 {
-    return store.Save(RegistryStore::DefaultPath());
+    return m_pSnapshot ? m_pSnapshot->Save(store) : store.Save(RegistryStore::DefaultPath());
 }
 
-qint32 CRegistry::LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path)
+qint32 CRegistry::LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path,
+                             Use use)
 {
     if (m_bOpen)
         Close();
     path = SubkeyPath(parent.path, subkey);
     if (path.isEmpty())
         return ERROR_INVALID_PARAMETER;
-    const qint32 result = store.Load(RegistryStore::DefaultPath());
+    const qint32 result = LoadStore(store, use);
     if (result != ERROR_SUCCESS)
         return result;
     return store.HasKey(parent.path) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
@@ -144,7 +163,7 @@ qint32 CRegistry::Create(quint32* disposition, const RegistryKey& parent, const 
 {
     QString path;
     RegistryStore store;
-    qint32 result = LoadParent(parent, subkey, store, path);
+    qint32 result = LoadParent(parent, subkey, store, path, Use::Change);
     bool created = false;
     if (result == ERROR_SUCCESS) {
         created = store.CreateKey(path);
@@ -162,7 +181,7 @@ qint32 CRegistry::Open(const RegistryKey& parent, const QString& subkey, quint32
 {
     QString path;
     RegistryStore store;
-    qint32 result = LoadParent(parent, subkey, store, path);
+    qint32 result = LoadParent(parent, subkey, store, path, Use::Read);
     if (result == ERROR_SUCCESS && !store.HasKey(path))
         result = ERROR_FILE_NOT_FOUND;
     Check(result);
@@ -185,7 +204,7 @@ qint32 CRegistry::Close()
 qint32 CRegistry::DeleteKey(const QString& subkey)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Change);
     const QString path = SubkeyPath(m_hKey.path, subkey);
     if (result == ERROR_SUCCESS)
         result = subkey.isEmpty() || path.isEmpty() ? ERROR_INVALID_PARAMETER : store.DeleteKey(path);
@@ -197,7 +216,7 @@ qint32 CRegistry::DeleteKey(const QString& subkey)
 qint32 CRegistry::SetValue(const QString& valueName, const void* data, quint32 size, quint32 type)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Change);
     bool nameWritable = true;
     for (QChar c : valueName)
         nameWritable = nameWritable && c.unicode() >= 0x20;
@@ -217,7 +236,7 @@ qint32 CRegistry::SetValue(const QString& valueName, const void* data, quint32 s
 qint32 CRegistry::QueryValue(void* data, quint32* size, quint32* type, const QString& valueName)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Read);
     if (result == ERROR_SUCCESS && data && !size)
         result = ERROR_INVALID_PARAMETER;
     const RegistryValue* value = result == ERROR_SUCCESS ? store.FindValue(m_hKey.path, valueName) : nullptr;
@@ -236,7 +255,7 @@ int CRegistry::EnumValue(quint32 index, char* name, quint32* nameSize, quint32* 
                          quint32* dataSize)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Read);
     if (result == ERROR_SUCCESS && (!name || !nameSize || (data && !dataSize)))
         result = ERROR_INVALID_PARAMETER;
     const QList<RegistryValue> values = result == ERROR_SUCCESS ? store.Values(m_hKey.path) : QList<RegistryValue>();
@@ -262,7 +281,7 @@ int CRegistry::EnumKey(quint32 index, char* name, quint32* nameSize, QDateTime* 
                        quint32* classSize)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Read);
     if (result == ERROR_SUCCESS && (!name || !nameSize || (className && !classSize)))
         result = ERROR_INVALID_PARAMETER;
     const QStringList names = result == ERROR_SUCCESS ? store.SubkeyNames(m_hKey.path) : QStringList();
@@ -274,7 +293,7 @@ int CRegistry::EnumKey(quint32 index, char* name, quint32* nameSize, QDateTime* 
     if (result == ERROR_SUCCESS && className)
         result = DeliverName(QByteArray(), className, classSize);
     if (result == ERROR_SUCCESS && lastWriteTime)
-        *lastWriteTime = QFileInfo(RegistryStore::DefaultPath()).lastModified();
+        *lastWriteTime = QFileInfo(StorePath()).lastModified();
     if (result == ERROR_NO_MORE_ITEMS) {
         m_lResult = result;
         return 0;
@@ -286,7 +305,7 @@ int CRegistry::EnumKey(quint32 index, char* name, quint32* nameSize, QDateTime* 
 qint32 CRegistry::SaveKey(const QString& fileName, const void* /*securityAttributes*/)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Read);
     if (result == ERROR_SUCCESS && QFileInfo::exists(fileName))
         result = ERROR_ALREADY_EXISTS;
     if (result == ERROR_SUCCESS)
@@ -298,7 +317,7 @@ qint32 CRegistry::RestoreKey(const QString& fileName, quint32 /*flags*/)
 {
     RegistryStore store;
     RegistryStore saved;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Change);
     if (result == ERROR_SUCCESS)
         result = QFileInfo::exists(fileName) ? saved.Load(fileName) : ERROR_FILE_NOT_FOUND;
     if (result == ERROR_SUCCESS) {
@@ -312,7 +331,7 @@ qint32 CRegistry::LoadKey(const QString& subkey, const QString& fileName)
 {
     RegistryStore store;
     RegistryStore saved;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Change);
     const QString path = SubkeyPath(m_hKey.path, subkey);
     if (result == ERROR_SUCCESS && (subkey.isEmpty() || path.isEmpty()))
         result = ERROR_INVALID_PARAMETER;
@@ -332,7 +351,7 @@ qint32 CRegistry::LoadKey(const QString& subkey, const QString& fileName)
 qint32 CRegistry::UnLoadKey(const QString& subkey)
 {
     RegistryStore store;
-    qint32 result = LoadHeld(store);
+    qint32 result = LoadHeld(store, Use::Change);
     const QString path = SubkeyPath(m_hKey.path, subkey);
     const auto loaded = LoadedKeys().constFind(path.toCaseFolded());
     if (result == ERROR_SUCCESS && (path.isEmpty() || loaded == LoadedKeys().cend()))

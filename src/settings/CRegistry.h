@@ -1,9 +1,12 @@
 #pragma once
 
+#include "settings/RegistrySnapshot.h"
 #include "settings/RegistryStore.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <memory>
 
 // A key handle of the registry store: the key's full path.
 struct RegistryKey {
@@ -26,13 +29,17 @@ constexpr quint32 REG_OPENED_EXISTING_KEY = 2;
 // One open registry key. Every call that fails throws CRegistryException
 // with the call's result code, so a sequence of steps has one handler.
 // Calls that need a key throw ERROR_INVALID_HANDLE on a closed object.
-// The store is read afresh by every call, so edits made by hand are seen,
-// and every change is written through at once. Options, access rights and
-// security attributes are taken for the calls' shape: the file store has no
+// Without a snapshot the store is read afresh by every call, so edits made by
+// hand are seen; objects given one snapshot share its one read of the store,
+// except that a change reads the file again before it is made. Every change
+// is written through at once. Options, access rights and security attributes
+// are taken for the calls' shape: the file store has no
 // volatile keys and no access control of its own beyond the file's.
 class CRegistry {
 public:
     CRegistry() = default;
+    // Reads and writes the store through snapshot.
+    explicit CRegistry(std::shared_ptr<RegistrySnapshot> snapshot);
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
     virtual ~CRegistry();
@@ -68,11 +75,16 @@ public:
     qint32 m_lResult = 0;
 
 private:
+    enum class Use { Read, Change };
     qint32 Check(qint32 result);
+    QString StorePath() const;
+    qint32 LoadStore(RegistryStore& store, Use use) const;
     // Loads the store and checks that the held key is still there.
-    qint32 LoadHeld(RegistryStore& store) const;
+    qint32 LoadHeld(RegistryStore& store, Use use) const;
     qint32 Save(const RegistryStore& store) const;
     // Closes any held key, then loads the store and checks the parent of the key to be held.
-    qint32 LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path);
+    qint32 LoadParent(const RegistryKey& parent, const QString& subkey, RegistryStore& store, QString& path, Use use);
     void TakeKey(const QString& path);
+
+    std::shared_ptr<RegistrySnapshot> m_pSnapshot; // none: every call reads the file
 };

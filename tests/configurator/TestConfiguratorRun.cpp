@@ -1,3 +1,4 @@
+#include "FileOpenCounter.h"
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
@@ -97,6 +98,44 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("registry.reg: not in the registry")));
         QCOMPARE(CheckOnce(ConfiguratorChecker()), 2);
         QCOMPARE(m_server->Requests().size(), 2);
+    }
+
+    // Every setting the run needs comes from one read of the store.
+    void proxySettingsTakeOneReadOfTheStore_data()
+    {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("override");
+        QTest::newRow("all three") << QByteArray("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"127.0.0.1:3128\"\n"
+                                                 "\"ProxyOverride\"=\"<local>\"\n")
+                                   << int(UserProxy::Settings::State::On) << "<local>";
+        QTest::newRow("no bypass list") << QByteArray("\"ProxyEnable\"=dword:00000001\n\"ProxyServer\"=\"127.0.0.1:3128\"\n")
+                                        << int(UserProxy::Settings::State::On) << "";
+        QTest::newRow("switched off") << QByteArray("\"ProxyEnable\"=dword:00000000\n")
+                                      << int(UserProxy::Settings::State::Off) << "";
+        QTest::newRow("server missing") << QByteArray("\"ProxyEnable\"=dword:00000001\n")
+                                        << int(UserProxy::Settings::State::Unusable) << "";
+    }
+    void proxySettingsTakeOneReadOfTheStore()
+    {
+        QFETCH(QByteArray, values);
+        QFETCH(int, state);
+        QFETCH(QString, override);
+        TestHome::WriteFile(RegistryStore::DefaultPath(),
+                            "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n"
+                                + values);
+        FileOpenCounter opens(RegistryStore::DefaultPath());
+        QVERIFY(opens.IsWatching());
+        const ConfiguratorRun run;
+        QCOMPARE(int(run.ProxySettings().state), state);
+        if (run.ProxySettings().state == UserProxy::Settings::State::On)
+            QCOMPARE(run.ProxySettings().server, QStringLiteral("127.0.0.1:3128"));
+        QCOMPARE(run.ProxySettings().override, override);
+        QCOMPARE(opens.Take(), 1);
+        // The next run reads it again.
+        const ConfiguratorRun next;
+        QCOMPARE(int(next.ProxySettings().state), state);
+        QCOMPARE(opens.Take(), 1);
     }
 
     void timeoutCountsFromBeforeTheLookUps()

@@ -183,3 +183,39 @@ QString CPrivateProfile::Problem() const
     QByteArray bytes;
     return SettingsFile::Problem(m_path, SettingsFile::Read(m_path, bytes));
 }
+
+std::optional<QList<CPrivateProfile::Line>> CPrivateProfile::Lines() const
+{
+    QByteArray bytes;
+    if (SettingsFile::Read(m_path, bytes) != SettingsFile::ReadResult::Ok)
+        return std::nullopt;
+    QList<Line> lines;
+    QString section;
+    const QByteArrayList texts = bytes.split('\n');
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QByteArray& text = texts.at(i);
+        const QByteArray content = Content(text);
+        if (content.isEmpty() || content.startsWith(';') || content.startsWith('#'))
+            continue;
+        Line line;
+        line.number = int(i + 1);
+        if (const std::optional<QString> name = SectionName(text)) {
+            section = *name;
+            line.kind = Line::Kind::Section;
+            line.section = section;
+            lines.append(line);
+            continue;
+        }
+        line.section = section;
+        const qsizetype equals = EqualsOf(text);
+        if (equals < 0 || Content(text.left(equals)).isEmpty()) {
+            line.kind = Line::Kind::Stray;
+            line.key = QString::fromUtf8(content);
+        } else {
+            line.key = QString::fromUtf8(Content(text.left(equals)));
+            line.value = QString::fromUtf8(Content(text.mid(equals + 1)));
+        }
+        lines.append(line);
+    }
+    return lines;
+}

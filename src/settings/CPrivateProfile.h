@@ -33,6 +33,20 @@ public:
     // Why the profile cannot be read, naming the file; empty when it can (or does not exist).
     QString Problem() const;
 
+    // One line of the file that is neither blank nor a comment.
+    struct Line {
+        enum class Kind { Section, Key, Stray }; // Stray: a line without "=", which readers skip
+        Kind kind = Kind::Key;
+        int number = 0;  // counted from 1
+        QString section; // the section it stands in, as spelled in its header; empty before the first one
+        QString key;     // the text before "=" without surrounding blanks, or the whole line of a stray one
+        QString value;   // the text after "=" without surrounding blanks
+    };
+    // Every header and key line in file order, with its number, so that a
+    // file of answers can be checked line by line; nullopt when the file
+    // cannot be read.
+    std::optional<QList<Line>> Lines() const;
+
 private:
     QString m_path;
 };

@@ -137,7 +137,7 @@ void TestReportPage::saveAddsTheExtensionAndTheLogo()
     QCOMPARE(Contents(out + QStringLiteral("/qv_logo.gif")),
              Contents(fixture.Home().WorkDir() + QStringLiteral("/qv_logo.gif")));
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
-             (QStringList {QStringLiteral("my.html"), QStringLiteral("qv_logo.gif")}));
+             (QStringList {QStringLiteral("my.answers.ini"), QStringLiteral("my.html"), QStringLiteral("qv_logo.gif")}));
     QCOMPARE(g_bReportSaved, 1);
     QCOMPARE(fixture.SaveDialogs().Requests().size(), 1);
     QCOMPARE(fixture.SaveDialogs().Requests().first().filter, QStringLiteral("HTML Files (*.html)"));

@@ -4,6 +4,7 @@
 #include "postoffice/CPostOfficeTotals.h"
 #include "platform/ui/DataExchange.h"
 #include "sizing/CSizingInputs.h"
+#include "sizing/DominoEstimates.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "sizing/SizingGlobals.h"
 
@@ -67,15 +68,14 @@ int CDominoInstallPage::LoadFromInputs()
 void CDominoInstallPage::OnFieldChanged()
 {
     ReadFields();
-    // The product wraps like the 32-bit int product it is, without undefined behaviour.
-    const int mailboxes = int(qint64(m_nUsers) * m_nStoragePerUser);
-    m_dTotalStorage = mailboxes / 1024.0 + m_nAdditionalStorage + g_pTotals->m_fStorageMB / 1024 + 0.317;
+    m_dTotalStorage = DominoEstimates::TotalStorageGB(m_nUsers, m_nStoragePerUser, m_nAdditionalStorage,
+                                                      g_pTotals->m_fStorageMB);
     m_pTotal->setText(FormatDouble("%.4f", m_dTotalStorage));
 
     g_pSizingInputs->SetStoragePerUser(m_nStoragePerUser);
     g_pSizingInputs->SetAdditionalStorage(m_nAdditionalStorage);
     g_pSizingInputs->SetTotalStorage(m_dTotalStorage);
-    g_pSizingInputs->SetMemoryMB(int(88 + 0.5 * m_nUsers));
+    g_pSizingInputs->SetMemoryMB(DominoEstimates::MemoryMB(m_nUsers));
     g_pSizingInputs->SetDominoUsers(m_nUsers);
     g_pSizingInputs->m_bChanged = 1;
 }

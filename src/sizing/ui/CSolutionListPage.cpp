@@ -1,5 +1,8 @@
 #include "sizing/ui/CSolutionListPage.h"
 
+#include "batch/CAnswers.h"
+#include "batch/CAnswersFile.h"
+
 #include "configurator/BuildConfiguratorUrl.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
@@ -7,7 +10,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SaveFileService.h"
 #include "platform/ShellAssociation.h"
+#include "postoffice/CPostOffice.h"
 #include "postoffice/PostOfficeGlobals.h"
+#include "postoffice/ui/CAutoDetectPage.h"
 #include "report/CMailMessage.h"
 #include "report/ReportGenerator.h"
 #include "report/ReportGlobals.h"
@@ -16,10 +21,12 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/SolutionComputation.h"
+#include "sizing/SolutionLine.h"
 #include "sizing/ui/CSizerProgressDlg.h"
 #include "wizard/ui/CWizardDlg.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -93,12 +100,7 @@ void CSolutionListPage::FillSolutionList(int bChanged)
         CSolutionArray& solutions = g_pSizingInputs->m_solutions;
         const int count = solutions.m_nCount;
         for (int i = 0; i < count; ++i) {
-            const CSolution& s = solutions.ElementAt(i);
-            // One pass, so that a "%" in a model name stays as it is.
-            auto* line = new QListWidgetItem(QStringLiteral("%1x%2 %3X%4").arg(QString::number(s.m_nNumServers),
-                                                                              s.m_strModel,
-                                                                              QString::number(s.m_nNumCPUs),
-                                                                              s.m_strProcessor));
+            auto* line = new QListWidgetItem(SolutionLine(solutions.ElementAt(i)));
             line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
             line->setCheckState(Qt::Unchecked);
             m_solutionList->addItem(line);
@@ -212,6 +214,19 @@ void CSolutionListPage::SaveReport()
             return;
         }
     }
+
+    // The session's answers beside it, so that --answers sizes it again.
+    const QFileInfo saved(*path);
+    QList<CAnswers::PostOffice> postOffices;
+    if (g_pAutoDetectPage) {
+        for (const CPostOffice* po : std::as_const(g_pAutoDetectPage->m_selectedPOs))
+            postOffices.append({QFileInfo(po->m_strLocation).absoluteFilePath(), po->m_strName, {}, 0});
+    }
+    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, postOffices);
+    if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
+                                             + QStringLiteral(".answers.ini"),
+                                         answers))
+        ReportFileError(*error);
 }
 
 void CSolutionListPage::ViewReport()

@@ -1,0 +1,332 @@
+#include "LoopbackHttpServer.h"
+#include "ScriptedMessageBoxes.h"
+#include "ScriptedSaveDialog.h"
+#include "SizerProcess.h"
+#include "TestClassRegistry.h"
+#include "TestHome.h"
+#include "WizardFixture.h"
+#include "batch/CAnswers.h"
+#include "batch/CAnswersFile.h"
+#include "batch/CBatchShell.h"
+#include "interview/ui/CAvailabilityPage.h"
+#include "interview/ui/CDominoInstallPage.h"
+#include "interview/ui/CServerPreferencePage.h"
+#include "postoffice/ui/CAutoDetectPage.h"
+#include "postoffice/ui/CPostOfficeLoginDlg.h"
+#include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "session/CSizerApp.h"
+#include "sizing/CSizingInputs.h"
+#include "sizing/SizingGlobals.h"
+#include "sizing/SolutionLine.h"
+#include "sizing/ui/CSolutionListPage.h"
+#include "wizard/WizardPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+
+namespace {
+
+// What a sizing leaves in the session records, field by field, and its solutions.
+struct Outcome {
+    QStringList records;
+    QList<CSolution> solutions;
+    QStringList lines;
+};
+
+Outcome SessionOutcome()
+{
+    const CSizingInputs& i = *g_pSizingInputs;
+    Outcome o;
+    o.records = QStringList{
+        QStringLiteral("auto detect %1").arg(g_bAutoDetect),
+        QStringLiteral("totals %1 %2 %3").arg(g_pTotals->m_nUsers).arg(g_pTotals->m_fStorageMB).arg(g_pTotals->m_nPostOffices),
+        QStringLiteral("users %1 mailbox %2 additional %3").arg(i.m_nDominoUsers).arg(i.m_nStoragePerUser).arg(i.m_nAdditionalStorage),
+        QStringLiteral("total storage %1 memory %2").arg(i.m_dTotalStorage, 0, 'g', 17).arg(i.m_nMemoryMB),
+        QStringLiteral("availability %1 raid %2 form %3").arg(i.m_nAvailability).arg(i.m_nRaidLevel).arg(i.m_strFormFactor),
+        QStringLiteral("drive %1 tape %2 x%3").arg(i.m_strDriveSize, i.m_strTapeTechnology).arg(i.m_nNumTape),
+        QStringLiteral("controller %1 placement %2").arg(i.m_strDiskController).arg(i.m_nDiskPlacement),
+        QStringLiteral("changed %1 check %2").arg(i.m_bChanged).arg(g_bConfiguratorCheck),
+    };
+    CSolutionArray& solutions = g_pSizingInputs->m_solutions;
+    for (int n = 0; n < solutions.m_nCount; ++n) {
+        o.solutions << solutions.ElementAt(n);
+        o.lines << SolutionLine(solutions.ElementAt(n));
+    }
+    return o;
+}
+
+// The wizard driven by hand with the answers of the shipped example, up to the solution list.
+void DriveWithTheShippedExample(WizardFixture& wizard)
+{
+    wizard.OfflineToDomino(3, 2048, 150);
+    QCOMPARE(wizard.Current(), int(WizardPage::Domino));
+    auto* domino = wizard.Page<CDominoInstallPage>(WizardPage::Domino);
+    TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::UsersId), QStringLiteral("400"));
+    TypeOver(domino->ControlAs<QLineEdit>(CDominoInstallPage::AdditionalId), QStringLiteral("5"));
+    QVERIFY(wizard.Next());
+    QTest::mouseClick(wizard.Page<CAvailabilityPage>(WizardPage::Availability)
+                          ->ControlAs<QRadioButton>(CAvailabilityPage::BusinessCriticalId),
+                      Qt::LeftButton);
+    QVERIFY(wizard.Next());
+    auto* preference = wizard.Page<CServerPreferencePage>(WizardPage::ServerPreference);
+    QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Rack22Id), Qt::LeftButton);
+    TypeOver(preference->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId), QStringLiteral("1"));
+    QTest::mouseClick(preference->ControlAs<QRadioButton>(CServerPreferencePage::Raid5Id), Qt::LeftButton);
+    QVERIFY(wizard.Next());
+    QVERIFY(wizard.Next());
+    QCOMPARE(wizard.Current(), int(WizardPage::SolutionList));
+}
+
+// A click on the check box of a solution line, as the user makes it.
+void CheckLine(QListWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(row)->text();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PointProfileAt(const LoopbackHttpServer& server)
+{
+    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+                              server.BaseUrl() + QStringLiteral("/configure?"));
+}
+
+}
+
+class TestWizardAgreement : public QObject {
+    Q_OBJECT
+private slots:
+    void batchRunSizesAsTheWizardDoes();
+    void reportIsTheWizardsByteForByte();
+    void savedAnswersSizeTheSessionAgain();
+    void savedPostOfficeAnswersSizeTheSessionAgain();
+
+private:
+    Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
+};
+
+Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHttpServer& server)
+{
+    CBatchShell::Request request;
+    QStringList errors;
+    if (!CAnswersFile::Read(answersPath, request.answers, errors))
+        qFatal("%s", qPrintable(errors.join('\n')));
+    TestHome home;
+    home.CopyShippedData();
+    theApp.WriteProfileString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane"));
+    PointProfileAt(server);
+    CBatchShell shell(request);
+    theApp.SetShell(&shell);
+    theApp.InitInstance();
+    const Outcome outcome = SessionOutcome();
+    if (shell.ExitCode() != 0)
+        qFatal("the batch run ended with %d", shell.ExitCode());
+    theApp.ExitInstance();
+    theApp.SetShell(nullptr);
+    return outcome;
+}
+
+void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+
+    // The wizard, driven by hand with the answers of the shipped example.
+    Outcome wizardOutcome;
+    QTemporaryDir saved;
+    const QString savedAnswers = saved.filePath(QStringLiteral("wizard-session.answers.ini"));
+    {
+        WizardFixture wizard;
+        wizard.Start();
+        PointProfileAt(server);
+        DriveWithTheShippedExample(wizard);
+        if (QTest::currentTestFailed())
+            return;
+
+        wizardOutcome = SessionOutcome();
+        QStringList shown;
+        auto* list = wizard.Page<CSolutionListPage>(WizardPage::SolutionList)->m_solutionList;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+        QCOMPARE(shown, wizardOutcome.lines);
+        QCOMPARE(shown.size(), 10);
+
+        // The session's answers as "Save Report" keeps them.
+        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
+    }
+
+    const Outcome fromExample = Batch(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), server);
+    QCOMPARE(fromExample.records, wizardOutcome.records);
+    QCOMPARE(fromExample.solutions, wizardOutcome.solutions);
+    QCOMPARE(fromExample.lines, wizardOutcome.lines);
+
+    const Outcome fromSession = Batch(savedAnswers, server);
+    QCOMPARE(fromSession.records, wizardOutcome.records);
+    QCOMPARE(fromSession.solutions, wizardOutcome.solutions);
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::reportIsTheWizardsByteForByte()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    DriveWithTheShippedExample(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    CheckLine(page->m_solutionList, 0);
+    CheckLine(page->m_solutionList, 2);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    const QByteArray wizardReport = Contents(page->m_strReportPath);
+    QVERIFY(wizardReport.contains(">Solution 2<"));
+
+    // The same answers without a window, in an empty directory, with the same profile.
+    QTemporaryDir empty;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"),
+                                   QStringLiteral("--report"), QStringLiteral("site.html"), QStringLiteral("--solutions"),
+                                   QStringLiteral("1,3")},
+                                  empty.path(), wizard.Home().ConfigDir());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(Contents(empty.filePath(QStringLiteral("site.html"))), wizardReport);
+    QCOMPARE(Contents(empty.filePath(QStringLiteral("qv_logo.gif"))),
+             Contents(wizard.Home().WorkDir() + QStringLiteral("/qv_logo.gif")));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    DriveWithTheShippedExample(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    CheckLine(page->m_solutionList, 1);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    QTemporaryDir out;
+    saveDialogs.ExpectSave(out.filePath(QStringLiteral("site")));
+    QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+    VERIFY_SAVE_DIALOGS(saveDialogs);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("qv_logo.gif"), QStringLiteral("site.answers.ini"), QStringLiteral("site.html")}));
+    QVERIFY(Contents(out.filePath(QStringLiteral("site.answers.ini"))).contains("Availability = Business Critical\n"));
+
+    // Months later: the saved answers give the same sizing and the same report
+    // (run from elsewhere: the logo beside the report would pass for the data files).
+    QTemporaryDir elsewhere;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), out.filePath(QStringLiteral("site.answers.ini")),
+                                   QStringLiteral("--report"), out.filePath(QStringLiteral("again.html")),
+                                   QStringLiteral("--solutions"), QStringLiteral("2")},
+                                  elsewhere.path(), wizard.Home().ConfigDir());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.size(), page->m_solutionList->count());
+    for (int row = 0; row < page->m_solutionList->count(); ++row)
+        QCOMPARE(run.out.at(row), QStringLiteral("%1. %2").arg(row + 1).arg(page->m_solutionList->item(row)->text()));
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("site.html"))));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Answer accept;
+    accept.body = "<p>fine</p>";
+    server.SetAnswer(accept);
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    WizardFixture wizard;
+    wizard.Start();
+    PointProfileAt(server);
+    wizard.ChooseMethod(true);
+    QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
+
+    // "Add Post Office": the login dialog is modal, so it is filled in from the event loop.
+    const QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
+    bool loggedIn = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* login = qobject_cast<CPostOfficeLoginDlg*>(QApplication::activeModalWidget());
+        if (!login || !login->isVisible())
+            return;
+        poll.stop();
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::NameId), QStringLiteral("HQ"));
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::LocationId), hq);
+        QTest::keyClicks(login->Field(CPostOfficeLoginDlg::PasswordId), QStringLiteral("sample"));
+        QTest::mouseClick(login->m_pNext, Qt::LeftButton);
+        loggedIn = true;
+    });
+    poll.start();
+    QTest::mouseClick(wizard.Page<CAutoDetectPage>(WizardPage::AutoDetect)
+                          ->ControlAs<QPushButton>(CAutoDetectPage::AddPostOfficeId),
+                      Qt::LeftButton);
+    QVERIFY(loggedIn);
+    QVERIFY(g_pTotals->m_nUsers > 0);
+    while (wizard.Current() < int(WizardPage::SolutionList))
+        QVERIFY(wizard.Next());
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    QVERIFY(page->m_solutionList->count() > 0);
+    CheckLine(page->m_solutionList, 0);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    QTemporaryDir out;
+    saveDialogs.ExpectSave(out.filePath(QStringLiteral("hq.html")));
+    QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+    VERIFY_SAVE_DIALOGS(saveDialogs);
+    const QByteArray answers = Contents(out.filePath(QStringLiteral("hq.answers.ini")));
+    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + hq.toUtf8() + "\n")
+                 && answers.contains("Name = HQ\n") && !answers.contains("sample"),
+             answers.constData());
+
+    // The password is not in the answers: it comes from standard input.
+    QTemporaryDir elsewhere;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), out.filePath(QStringLiteral("hq.answers.ini")),
+                                   QStringLiteral("--report"), out.filePath(QStringLiteral("again.html")),
+                                   QStringLiteral("--solutions"), QStringLiteral("1")},
+                                  elsewhere.path(), wizard.Home().ConfigDir(), "sample\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.size(), page->m_solutionList->count());
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("hq.html"))));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+SIZER_TEST_CLASS(TestWizardAgreement)
+#include "TestWizardAgreement.moc"

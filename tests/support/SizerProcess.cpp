@@ -1,0 +1,35 @@
+#include "SizerProcess.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+
+SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
+                  const QByteArray& input)
+{
+    QProcess program;
+    program.setWorkingDirectory(workDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TESSALINE_SIZER_ANSWERS"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
+    SizerRun run;
+    if (!program.waitForStarted(10000))
+        return run;
+    program.write(input);
+    program.closeWriteChannel();
+    QDeadlineTimer deadline(60000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(5);
+    if (program.state() != QProcess::NotRunning || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.exitCode = program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}

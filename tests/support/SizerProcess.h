@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One run of the real tessaline-sizer command with no display of any kind.
+// The event loop runs while it does, so a loopback server of the test can
+// answer it.
+struct SizerRun {
+    int exitCode = -1; // -1 when it did not start or did not end normally within a minute
+    QStringList out;   // the lines of standard output
+    QString err;
+};
+
+SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
+                  const QByteArray& input = {});

@@ -15,23 +15,22 @@ void CachedProgressBar::paintEvent(QPaintEvent* /*event*/)
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     const qreal ratio = devicePixelRatio();
-    // Everything the drawing depends on; the text, when shown, is drawn
-    // with the bar's font.
-    const QString key = QStringLiteral("sizer-bar-%1-%2x%3@%4-%5-%6-%7-%8-%9")
-                            .arg(quintptr(style()))
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(option.palette.cacheKey())
-                            .arg(int(option.state))
-                            .arg(QStringLiteral("%1:%2:%3").arg(option.minimum).arg(option.maximum).arg(option.progress))
-                            .arg(int(option.direction) * 4 + int(option.invertedAppearance) * 2 + int(option.textVisible))
-                            .arg(option.textVisible ? option.text + font().key() : QString());
+    // Everything the drawing depends on; the text, when shown, is drawn with the bar's font.
+    QString key = QStringLiteral("sizer-bar");
+    for (const qint64 part : {qint64(quintptr(style())), qint64(width()), qint64(height()), qint64(ratio * 100),
+                              option.palette.cacheKey(), qint64(option.state), qint64(option.minimum),
+                              qint64(option.maximum), qint64(option.progress), qint64(option.direction),
+                              qint64(option.invertedAppearance), qint64(option.textVisible)})
+        key += QLatin1Char('-') + QString::number(part);
+    if (option.textVisible)
+        key += QLatin1Char('-') + option.text + font().key();
     QPixmap drawing;
     if (!QPixmapCache::find(key, &drawing)) {
         drawing = QPixmap(size() * ratio);
         drawing.setDevicePixelRatio(ratio);
-        drawing.fill(Qt::transparent);
+        // On what the window paints below the bar, so that the drawing comes
+        // out exactly as it does on the window.
+        drawing.fill(palette().color(QPalette::Window));
         QPainter painter(&drawing);
         painter.setFont(font());
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);

@@ -204,40 +204,6 @@ int ScaleByRaid(int value, int raidLevel)
     return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
 }
 
-namespace {
-
-// The candidate of a row that passed the tests; out of line, so that the tests
-// that drop most rows stay small.
-[[gnu::noinline]] CSolution BuildCandidate(const PerfDataFile::Row& row, QByteArrayView system, const CSizingInputs& inputs,
-                                           int numCPUs, int capacity, bool oneServer)
-{
-    CSolution s;
-    s.m_strModel = PerfDataFile::Text(row.Field(1));
-    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
-    s.m_nNumCPUs = numCPUs;
-    s.m_nMemoryMB = inputs.m_nMemoryMB;
-    s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);
-    s.m_nAvailability = inputs.m_nAvailability;
-    s.m_nNumServers = 1;
-    s.m_strFormFactor = inputs.GetFormFactor();
-    s.m_strDriveSize = inputs.GetDriveSize();
-    s.m_strTapeTechnology = inputs.GetTapeTechnology();
-    s.m_nNumTape = inputs.m_nNumTape;
-    s.m_strDiskController = inputs.GetDiskController();
-    s.m_strSystem = PerfDataFile::Text(system);
-    s.m_nDiskPlacement = inputs.m_nDiskPlacement;
-    s.m_nRaidLevel = inputs.m_nRaidLevel;
-    if (oneServer)
-        return s;
-    // users > singleServerLimit >= 0 here, so there is at least one server.
-    s.m_nNumServers = int(std::ceil(double(inputs.m_nDominoUsers) / double(capacity)));
-    s.m_nMemoryMB = inputs.m_nMemoryMB / s.m_nNumServers;
-    s.m_dStorageGB = inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
-    return s;
-}
-
-}
-
 std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
     // The integer tests come first, straight from the bytes: most rows fail
@@ -264,7 +230,30 @@ std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs
                                                   : (bar < 0 ? systems : systems.sliced(bar + 1));
     if (system.indexOf("NULL") >= 0)
         return std::nullopt;
-    return BuildCandidate(row, system, inputs, numCPUs, capacity, oneServer);
+
+    CSolution s;
+    s.m_strModel = PerfDataFile::Text(row.Field(1));
+    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
+    s.m_nNumCPUs = numCPUs;
+    s.m_nMemoryMB = inputs.m_nMemoryMB;
+    s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);
+    s.m_nAvailability = inputs.m_nAvailability;
+    s.m_nNumServers = 1;
+    s.m_strFormFactor = inputs.GetFormFactor();
+    s.m_strDriveSize = inputs.GetDriveSize();
+    s.m_strTapeTechnology = inputs.GetTapeTechnology();
+    s.m_nNumTape = inputs.m_nNumTape;
+    s.m_strDiskController = inputs.GetDiskController();
+    s.m_strSystem = PerfDataFile::Text(system);
+    s.m_nDiskPlacement = inputs.m_nDiskPlacement;
+    s.m_nRaidLevel = inputs.m_nRaidLevel;
+    if (oneServer)
+        return s;
+    // users > singleServerLimit >= 0 here, so there is at least one server.
+    s.m_nNumServers = int(std::ceil(double(users) / double(capacity)));
+    s.m_nMemoryMB = inputs.m_nMemoryMB / s.m_nNumServers;
+    s.m_dStorageGB = inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
+    return s;
 }
 
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,

@@ -16,7 +16,7 @@ void CachedProgressBar::paintEvent(QPaintEvent* /*event*/)
     initStyleOption(&option);
     const qreal ratio = devicePixelRatio();
     // Everything the drawing depends on; the text, when shown, is drawn with the bar's font.
-    QString key = QStringLiteral("sizer-bar");
+    QString key = QStringLiteral("sizer-bar-") + style()->name();
     for (const qint64 part : {qint64(quintptr(style())), qint64(width()), qint64(height()), qint64(ratio * 100),
                               option.palette.cacheKey(), qint64(option.state), qint64(option.minimum),
                               qint64(option.maximum), qint64(option.progress), qint64(option.direction),

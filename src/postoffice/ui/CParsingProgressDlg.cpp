@@ -1,10 +1,10 @@
 #include "postoffice/ui/CParsingProgressDlg.h"
 
+#include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProgressBar>
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ DialogTemplate Layout()
 
 CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
     : QDialog(parent)
-    , m_pBar(new QProgressBar(this))
+    , m_pBar(new CachedProgressBar(this))
 {
     setObjectName(QStringLiteral("parsingProgressDlg"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);

@@ -1,10 +1,10 @@
 #include "sizing/ui/CSizerProgressDlg.h"
 
+#include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QProgressBar>
 
 #include <algorithm>
 #include <ctime>
@@ -33,7 +33,7 @@ qint64 CoarseMs()
 
 CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
     : QDialog(parent)
-    , m_pBar(new QProgressBar(this))
+    , m_pBar(new CachedProgressBar(this))
 {
     setObjectName(QStringLiteral("SizerProgress"));
     setWindowTitle(SizerProgressTemplate.caption);

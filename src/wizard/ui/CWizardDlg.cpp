@@ -15,6 +15,7 @@
 #include "postoffice/PostOfficeGlobals.h"
 #include "sizing/SizingGlobals.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcut>
@@ -104,7 +105,10 @@ void CWizardDlg::setVisible(bool visible)
 
 void CWizardDlg::OnInitDialog()
 {
-    setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
+    // The program's icon, set once for every window, is shared: a second
+    // icon of the same file would be decoded again.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
     if (!m_pages.isEmpty()) {
         const QRect area = m_pPageArea->geometry();
         for (CWizardPage* page : std::as_const(m_pages)) {

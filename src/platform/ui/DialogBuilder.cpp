@@ -251,6 +251,16 @@ QString DialogBuilder::ObjectName(int id)
     return QStringLiteral("control%1").arg(id);
 }
 
+QHash<int, QWidget*> DialogBuilder::BuildWindow(QWidget* window, const DialogTemplate& dialog)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(dialog.caption);
+    DialogBuilder builder(window);
+    QHash<int, QWidget*> controls = builder.Build(dialog);
+    window->setFixedSize(builder.DialogSize(dialog));
+    return controls;
+}
+
 QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
 {
     QHash<int, QWidget*> controls;

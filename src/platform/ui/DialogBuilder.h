@@ -24,6 +24,9 @@ public:
     void Adopt(int id, QWidget* widget);
     // Builds every control of the table; returns them by id.
     QHash<int, QWidget*> Build(const DialogTemplate& dialog);
+    // Makes window a fixed-size dialog of the table: a title bar with the
+    // table's caption and a close box, and every control; returns them by id.
+    static QHash<int, QWidget*> BuildWindow(QWidget* window, const DialogTemplate& dialog);
 
     static QString ObjectName(int id);
 

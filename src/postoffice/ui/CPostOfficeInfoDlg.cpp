@@ -40,12 +40,7 @@ CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CAutoDetectPage& page, QWidget* par
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("postOfficeInfoDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const DialogTemplate layout = Layout();
-    setWindowTitle(layout.caption);
-    DialogBuilder builder(this);
-    m_controls = builder.Build(layout);
-    setFixedSize(builder.DialogSize(layout));
+    m_controls = DialogBuilder::BuildWindow(this, Layout());
     connect(qobject_cast<QPushButton*>(Control(OkId)), &QPushButton::clicked, this, &QDialog::accept);
 
     const CPostOffice* record = page.FindSelected(page.m_selectedList->currentRow());

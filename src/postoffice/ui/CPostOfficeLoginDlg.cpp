@@ -42,12 +42,7 @@ CPostOfficeLoginDlg::CPostOfficeLoginDlg(CAutoDetectPage& page)
     , m_page(page)
 {
     setObjectName(QStringLiteral("postOfficeLoginDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const DialogTemplate layout = Layout();
-    setWindowTitle(layout.caption);
-    DialogBuilder builder(this);
-    m_controls = builder.Build(layout);
-    setFixedSize(builder.DialogSize(layout));
+    m_controls = DialogBuilder::BuildWindow(this, Layout());
 
     m_pNext = qobject_cast<QPushButton*>(Control(NextId));
     Field(PasswordId)->setEchoMode(QLineEdit::Password);

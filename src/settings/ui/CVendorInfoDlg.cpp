@@ -39,12 +39,7 @@ CVendorInfoDlg::CVendorInfoDlg(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("vendorInfoDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const DialogTemplate layout = Layout();
-    setWindowTitle(layout.caption);
-    DialogBuilder builder(this);
-    m_controls = builder.Build(layout);
-    setFixedSize(builder.DialogSize(layout));
+    m_controls = DialogBuilder::BuildWindow(this, Layout());
 
     // The template's tab order puts the buttons first; the first box still gets
     // the focus when the dialog opens, so typing can start at once.

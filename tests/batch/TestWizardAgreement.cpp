@@ -43,6 +43,16 @@ struct Outcome {
     QStringList lines;
 };
 
+// A loopback configurator that accepts every configuration.
+struct AcceptingConfigurator : LoopbackHttpServer {
+    AcceptingConfigurator()
+    {
+        Answer accept;
+        accept.body = "<p>fine</p>";
+        SetAnswer(accept);
+    }
+};
+
 Outcome SessionOutcome()
 {
     const CSizingInputs& i = *g_pSizingInputs;
@@ -148,10 +158,7 @@ Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHtt
 
 void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
 {
-    LoopbackHttpServer server;
-    LoopbackHttpServer::Answer accept;
-    accept.body = "<p>fine</p>";
-    server.SetAnswer(accept);
+    AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
 
     // The wizard, driven by hand with the answers of the shipped example.
@@ -191,10 +198,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
 
 void TestWizardAgreement::reportIsTheWizardsByteForByte()
 {
-    LoopbackHttpServer server;
-    LoopbackHttpServer::Answer accept;
-    accept.body = "<p>fine</p>";
-    server.SetAnswer(accept);
+    AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
@@ -225,10 +229,7 @@ void TestWizardAgreement::reportIsTheWizardsByteForByte()
 
 void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
 {
-    LoopbackHttpServer server;
-    LoopbackHttpServer::Answer accept;
-    accept.body = "<p>fine</p>";
-    server.SetAnswer(accept);
+    AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;
@@ -266,10 +267,7 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
 
 void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
 {
-    LoopbackHttpServer server;
-    LoopbackHttpServer::Answer accept;
-    accept.body = "<p>fine</p>";
-    server.SetAnswer(accept);
+    AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;

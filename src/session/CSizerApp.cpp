@@ -1,27 +1,22 @@
 #include "session/CSizerApp.h"
 
 #include "BuildSettings.h"
-#include "session/AppShell.h"
-#include "postoffice/CPostOfficeTotals.h"
 #include "platform/DataFiles.h"
 #include "platform/HelpService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProcessExit.h"
+#include "report/ReportWorkspace.h"
+#include "session/AppShell.h"
+#include "session/Session.h"
 #include "settings/CVendorInfo.h"
 #include "settings/RegistryStore.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/SizerProfile.h"
-#include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
 #include "sizing/SizingGlobals.h"
 #include "wizard/WizardPages.h"
-#include "postoffice/PostOfficeGlobals.h"
-#include "report/ReportWorkspace.h"
-#include "session/Session.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 CSizerApp theApp;

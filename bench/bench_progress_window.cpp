@@ -1,5 +1,6 @@
 // The computation over 10,000 rows with the "Sizer Progress" window shown
-// (offscreen) against the same computation with a null progress sink, in one run.
+// (offscreen) against the same computation with a null progress sink, in one
+// run: repetitions of the two taken in random turns, compared by their medians.
 #include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
@@ -15,11 +16,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int Rows = 10'000;
+constexpr int Repetitions = 21;
 QString g_dataDir;
+
+// The median real time of the repetitions of a benchmark, 0 when it did not run.
+double Median(const RatioReporter& reporter, const std::string& name)
+{
+    for (const auto& [run, time] : reporter.times)
+        if (run.rfind(name + '/', 0) == 0 && run.size() > 7 && run.compare(run.size() - 7, 7, "_median") == 0)
+            return time;
+    return 0;
+}
 
 class NullProgress : public ProgressService {
 public:
@@ -54,8 +67,20 @@ void BM_Compute(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_Compute<NullProgress>)->Name("BM_WithoutWindow")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Compute<CSizerProgressDlg>)->Name("BM_WithWindow")->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Compute<NullProgress>)
+    ->Name("BM_WithoutWindow")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(BM_Compute<CSizerProgressDlg>)
+    ->Name("BM_WithWindow")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -65,13 +90,20 @@ int main(int argc, char** argv)
     g_dataDir = dir.path() + QLatin1Char('/');
     WriteRows(g_dataDir + QStringLiteral("PerfData.txt"));
 
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of both sides alternate, so that a busy spell of the
+    // machine falls on both alike; flags given on the command line still win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double without = reporter.times["BM_WithoutWindow/min_time:2.000/real_time"];
-    const double with = reporter.times["BM_WithWindow/min_time:2.000/real_time"];
+    const double without = Median(reporter, "BM_WithoutWindow");
+    const double with = Median(reporter, "BM_WithWindow");
     if (without > 0 && with > 0) {
-        std::printf("%d rows: without a window %.3f ms, with the window %.3f ms\n", Rows, without, with);
+        std::printf("%d rows, medians of %d repetitions: without a window %.3f ms, with the window %.3f ms\n", Rows,
+                    Repetitions, without, with);
         std::printf("RATIO progress-window-vs-none %.3f\n", with / without);
     }
     benchmark::Shutdown();

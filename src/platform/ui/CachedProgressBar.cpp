@@ -2,8 +2,55 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
+
+#include <vector>
+
+namespace {
+
+// Everything a drawing of the bar depends on.
+struct Look {
+    QPointer<QStyle> style; // a style made later at the same address is another style
+    QSize size;
+    qreal ratio;
+    qint64 palette;
+    QStyle::State state;
+    Qt::LayoutDirection direction;
+    int minimum;
+    int maximum;
+    int progress;
+    Qt::Alignment alignment;
+    bool textVisible;
+    bool inverted;
+    bool bottomToTop;
+    QString text; // with the font's key, when the text is shown
+
+    bool operator==(const Look& other) const
+    {
+        return progress == other.progress && style == other.style && size == other.size && ratio == other.ratio
+            && palette == other.palette && state == other.state && direction == other.direction
+            && minimum == other.minimum && maximum == other.maximum && alignment == other.alignment
+            && textVisible == other.textVisible && inverted == other.inverted && bottomToTop == other.bottomToTop
+            && text == other.text;
+    }
+};
+
+struct Drawing {
+    Look look;
+    QPixmapCache::Key pixmap;
+};
+
+// The drawings made so far; the pixmap cache decides how long each pixmap stays.
+constexpr size_t MostDrawings = 256;
+std::vector<Drawing>& Drawings()
+{
+    static std::vector<Drawing> drawings;
+    return drawings;
+}
+
+}
 
 CachedProgressBar::CachedProgressBar(QWidget* parent)
     : QProgressBar(parent)
@@ -12,30 +59,47 @@ CachedProgressBar::CachedProgressBar(QWidget* parent)
 
 void CachedProgressBar::paintEvent(QPaintEvent* /*event*/)
 {
+    // The style's option as the bar makes it, but with the text formatted
+    // only when it is shown: the bars of the progress windows show none.
     QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    const qreal ratio = devicePixelRatio();
-    // Everything the drawing depends on; the text, when shown, is drawn with the bar's font.
-    QString key = QStringLiteral("sizer-bar-") + style()->name();
-    for (const qint64 part : {qint64(quintptr(style())), qint64(width()), qint64(height()), qint64(ratio * 100),
-                              option.palette.cacheKey(), qint64(option.state), qint64(option.minimum),
-                              qint64(option.maximum), qint64(option.progress), qint64(option.direction),
-                              qint64(option.invertedAppearance), qint64(option.textVisible)})
-        key += QLatin1Char('-') + QString::number(part);
+    option.initFrom(this);
+    if (orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = minimum();
+    option.maximum = maximum();
+    option.progress = value();
+    option.textAlignment = alignment();
+    option.textVisible = isTextVisible();
+    option.invertedAppearance = invertedAppearance();
+    option.bottomToTop = textDirection() == QProgressBar::BottomToTop;
     if (option.textVisible)
-        key += QLatin1Char('-') + option.text + font().key();
-    QPixmap drawing;
-    if (!QPixmapCache::find(key, &drawing)) {
-        drawing = QPixmap(size() * ratio);
-        drawing.setDevicePixelRatio(ratio);
+        option.text = text();
+
+    const qreal ratio = devicePixelRatio();
+    Look look{style(),         size(),         ratio,          option.palette.cacheKey(),
+              option.state,    option.direction, option.minimum, option.maximum,
+              option.progress, option.textAlignment, option.textVisible, option.invertedAppearance,
+              option.bottomToTop, option.textVisible ? option.text + font().key() : QString()};
+    std::vector<Drawing>& drawings = Drawings();
+    auto drawing = std::find_if(drawings.begin(), drawings.end(), [&](const Drawing& d) { return d.look == look; });
+    QPixmap pixmap;
+    if (drawing == drawings.end() || !QPixmapCache::find(drawing->pixmap, &pixmap)) {
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
         // On what the window paints below the bar, so that the drawing comes
         // out exactly as it does on the window.
-        drawing.fill(palette().color(QPalette::Window));
-        QPainter painter(&drawing);
+        pixmap.fill(palette().color(QPalette::Window));
+        QPainter painter(&pixmap);
         painter.setFont(font());
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
         painter.end();
-        QPixmapCache::insert(key, drawing);
+        if (drawing == drawings.end()) {
+            if (drawings.size() == MostDrawings)
+                drawings.erase(drawings.begin());
+            drawings.push_back({std::move(look), QPixmapCache::insert(pixmap)});
+        } else {
+            drawing->pixmap = QPixmapCache::insert(pixmap);
+        }
     }
-    QPainter(this).drawPixmap(0, 0, drawing);
+    QPainter(this).drawPixmap(0, 0, pixmap);
 }

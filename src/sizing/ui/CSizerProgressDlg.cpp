@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <ctime>
@@ -29,6 +30,34 @@ qint64 CoarseMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+struct Pixels {
+    QSize window;
+    QRect bar;
+};
+
+// The window and its bar in pixels, measured again only when the font
+// changes: a window is made for every computation.
+const Pixels& PixelsFor(const QFont& font)
+{
+    static QFont* measuredFont = nullptr; // freed while the application still stands
+    static Pixels pixels;
+    if (measuredFont && *measuredFont == font)
+        return pixels;
+    if (!measuredFont) {
+        measuredFont = new QFont(font);
+        qAddPostRoutine([] {
+            delete measuredFont;
+            measuredFont = nullptr;
+        });
+    } else {
+        *measuredFont = font;
+    }
+    const ControlTemplate& bar = SizerProgressTemplate.controls.front();
+    pixels = {DialogBuilder::ToPixels(font, 0, 0, SizerProgressTemplate.cx, SizerProgressTemplate.cy).size(),
+              DialogBuilder::ToPixels(font, bar.x, bar.y, bar.cx, bar.cy)};
+    return pixels;
+}
+
 }
 
 CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
@@ -38,22 +67,20 @@ CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
     setObjectName(QStringLiteral("SizerProgress"));
     setWindowTitle(SizerProgressTemplate.caption);
     setModal(false);
+    static const QString barName = DialogBuilder::ObjectName(ProgressBarId);
+    m_pBar->setObjectName(barName);
     m_pBar->setRange(0, 100);
     m_pBar->setTextVisible(false);
     m_pBar->setAccessibleName(SizerProgressTemplate.caption);
-    DialogBuilder builder(this);
-    builder.Adopt(ProgressBarId, m_pBar);
-    builder.Build(SizerProgressTemplate);
-    setFixedSize(builder.DialogSize(SizerProgressTemplate));
-    m_showLater.setSingleShot(true);
-    connect(&m_showLater, &QTimer::timeout, this, [this] { m_pBar->setValue(m_nProgress); });
+    const Pixels& pixels = PixelsFor(font());
+    m_pBar->setGeometry(pixels.bar);
+    setFixedSize(pixels.window);
 }
 
 void CSizerProgressDlg::Start()
 {
     m_nProgress = 0;
-    m_nLooked = 0;
-    m_nCallsSinceLook = 0;
+    m_nQuietCalls = LookEvery;
     m_bCloseRequested = false;
     m_pClosing = QApplication::activeModalWidget();
     m_pBar->setValue(0);
@@ -64,21 +91,30 @@ void CSizerProgressDlg::Start()
     Repaint();
 }
 
+// Called for every line read: a call that leaves the bar where it is, or moves
+// it while a paint is already due, costs a count; only the others, and every
+// so many calls, look at the clock.
 void CSizerProgressDlg::SetProgress(int n)
 {
-    m_nProgress = std::clamp(n, 0, 100);
-    // A move of the bar is looked at once; between moves the window still
-    // answers now and then, so that it paints when uncovered and its close
-    // box works during a long read.
-    if (m_nProgress == m_nLooked && ++m_nCallsSinceLook < LookEvery)
+    const int progress = std::clamp(n, 0, 100);
+    const bool moved = progress != m_nProgress;
+    m_nProgress = progress;
+    if ((!moved || m_showLater.isActive()) && --m_nQuietCalls > 0)
         return;
-    m_nLooked = m_nProgress;
-    m_nCallsSinceLook = 0;
+    Look();
+}
+
+// A move of the bar is shown at once, or with the next frame when the last
+// paint was too recent; between moves the window still answers now and then,
+// so that it paints when uncovered and its close box works during a long read.
+void CSizerProgressDlg::Look()
+{
+    m_nQuietCalls = LookEvery;
     const qint64 sinceAnswer = CoarseMs() - m_nLastAnswerMs;
     if (sinceAnswer >= FrameMs)
         ShowProgress();
     else if (m_nProgress != m_pBar->value() && !m_showLater.isActive())
-        m_showLater.start(int(FrameMs - sinceAnswer)); // shown even if no further call comes soon
+        m_showLater.start(int(FrameMs - sinceAnswer), this); // shown even if no further call comes soon
 }
 
 void CSizerProgressDlg::ShowProgress()
@@ -87,6 +123,16 @@ void CSizerProgressDlg::ShowProgress()
     // The bar paints itself when its drawn position moves.
     m_pBar->setValue(m_nProgress);
     Answer();
+}
+
+void CSizerProgressDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_showLater.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    m_showLater.stop();
+    m_pBar->setValue(m_nProgress);
 }
 
 void CSizerProgressDlg::Finish()

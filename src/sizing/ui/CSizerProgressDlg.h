@@ -2,9 +2,9 @@
 
 #include "platform/ProgressService.h"
 
+#include <QBasicTimer>
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 
 class QProgressBar;
 
@@ -30,17 +30,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void Repaint();
+    void Look();
     void ShowProgress();
+    void Repaint();
     void Answer(); // events of the window handled: paints, its close box
 
     QProgressBar* m_pBar;
     int m_nProgress = 0;
-    int m_nLooked = 0; // the value when the clock was last looked at
-    int m_nCallsSinceLook = 0;
-    QTimer m_showLater; // a move of the bar that came too soon after the last paint
+    int m_nQuietCalls = 0; // calls left that may pass without a look at the clock
+    QBasicTimer m_showLater; // a move of the bar that came too soon after the last paint
     qint64 m_nLastAnswerMs = 0;
     bool m_bCloseRequested = false;
     QPointer<QWidget> m_pClosing; // the window that the user's close is meant for

@@ -2,6 +2,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "sizing/ui/CSizerProgressDlg.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -10,11 +11,13 @@ class TestSizerProgressDlg : public QObject {
     Q_OBJECT
 private slots:
     void layout();
+    void layoutFollowsTheFont();
     void startShowsAnEmptyBar();
     void progressIsShownAndCapped_data();
     void progressIsShownAndCapped();
     void finishTakesTheWindowDown();
     void windowKeepsAnsweringWhileTheBarStands();
+    void quickMovesReachTheBar();
     void closingAsksTheProgramToClose_data();
     void closingAsksTheProgramToClose();
 };
@@ -32,6 +35,26 @@ void TestSizerProgressDlg::layout()
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 100);
     QVERIFY(!dialog.isVisible());
+}
+
+// Windows made after the program's font changed are measured with the new font.
+void TestSizerProgressDlg::layoutFollowsTheFont()
+{
+    const QFont original = QApplication::font();
+    {
+        CSizerProgressDlg before;
+        QCOMPARE(before.size(), DialogBuilder::ToPixels(before.font(), 0, 0, 186, 28).size());
+    }
+    QFont larger = original;
+    larger.setPointSizeF(original.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    CSizerProgressDlg dialog;
+    QApplication::setFont(original);
+    QCOMPARE(dialog.font(), larger);
+    QCOMPARE(dialog.size(), DialogBuilder::ToPixels(larger, 0, 0, 186, 28).size());
+    auto* bar = dialog.findChild<QProgressBar*>(DialogBuilder::ObjectName(CSizerProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    QCOMPARE(bar->geometry(), DialogBuilder::ToPixels(larger, 7, 7, 157, 14));
 }
 
 void TestSizerProgressDlg::startShowsAnEmptyBar()
@@ -86,6 +109,21 @@ void TestSizerProgressDlg::windowKeepsAnsweringWhileTheBarStands()
     QCOMPARE(dialog.Progress(), 100);
     dialog.Finish();
     QVERIFY(!dialog.isModal());
+}
+
+// Moves that come faster than the screen shows them are shown with the next
+// frame, the last one included, even when no further call comes.
+void TestSizerProgressDlg::quickMovesReachTheBar()
+{
+    CSizerProgressDlg dialog;
+    auto* bar = dialog.findChild<QProgressBar*>(DialogBuilder::ObjectName(CSizerProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    dialog.Start();
+    for (int line = 1; line <= 30; ++line)
+        dialog.SetProgress(line);
+    QCOMPARE(dialog.Progress(), 30);
+    QTRY_COMPARE(bar->value(), 30);
+    dialog.Finish();
 }
 
 void TestSizerProgressDlg::closingAsksTheProgramToClose_data()

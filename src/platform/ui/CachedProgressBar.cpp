@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -76,10 +77,20 @@ void CachedProgressBar::paintEvent(QPaintEvent* /*event*/)
         option.text = text();
 
     const qreal ratio = devicePixelRatio();
-    Look look{style(),         size(),         ratio,          option.palette.cacheKey(),
-              option.state,    option.direction, option.minimum, option.maximum,
-              option.progress, option.textAlignment, option.textVisible, option.invertedAppearance,
-              option.bottomToTop, option.textVisible ? option.text + font().key() : QString()};
+    Look look{style(),
+              size(),
+              ratio,
+              option.palette.cacheKey(),
+              option.state,
+              option.direction,
+              option.minimum,
+              option.maximum,
+              option.progress,
+              option.textAlignment,
+              option.textVisible,
+              option.invertedAppearance,
+              option.bottomToTop,
+              option.textVisible ? option.text + font().key() : QString()};
     std::vector<Drawing>& drawings = Drawings();
     auto drawing = std::find_if(drawings.begin(), drawings.end(), [&](const Drawing& d) { return d.look == look; });
     QPixmap pixmap;

@@ -40,7 +40,7 @@ private:
 
     QProgressBar* m_pBar;
     int m_nProgress = 0;
-    int m_nQuietCalls = 0; // calls left that may pass without a look at the clock
+    int m_nQuietCalls = 0;   // calls left that may pass without a look at the clock
     QBasicTimer m_showLater; // a move of the bar that came too soon after the last paint
     qint64 m_nLastAnswerMs = 0;
     bool m_bCloseRequested = false;

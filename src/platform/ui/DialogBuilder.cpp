@@ -1,5 +1,6 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/PngPixmap.h"
 #include "platform/ui/UpDownControl.h"
 
 #include <QButtonGroup>
@@ -150,7 +151,7 @@ QRadioButton* MakeRadio(const ControlTemplate& control, const QRect& rect, QWidg
 QLabel* MakePicture(const ControlTemplate& control, QWidget* dialog)
 {
     auto* picture = new QLabel(dialog);
-    picture->setPixmap(QPixmap(control.text));
+    picture->setPixmap(PngPixmap::Load(control.text));
     picture->setScaledContents(true);
     return picture;
 }

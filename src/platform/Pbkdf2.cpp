@@ -17,12 +17,14 @@ QByteArray Pbkdf2::DeriveKey(QCryptographicHash::Algorithm algorithm, const QByt
         hmac.addData(index, 4);
         QByteArray u = hmac.result();
         QByteArray t = u;
+        char* sum = t.data();
         for (int i = 1; i < iterations; ++i) {
             hmac.reset();
             hmac.addData(u);
             u = hmac.result();
+            const char* next = u.constData();
             for (qsizetype j = 0; j < t.size(); ++j)
-                t[j] = char(t[j] ^ u[j]);
+                sum[j] = char(sum[j] ^ next[j]);
         }
         key += t.left(keyBytes - key.size());
     }

@@ -4,7 +4,12 @@
 
 QPixmap PngPixmap::Load(const QString& path)
 {
+    return QPixmap::fromImage(Read(path));
+}
+
+QImage PngPixmap::Read(const QString& path)
+{
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -10,4 +11,6 @@ class PngPixmap {
 public:
     // A null pixmap when the file cannot be read as a PNG.
     static QPixmap Load(const QString& path);
+    // The same as an image, which any thread may read.
+    static QImage Read(const QString& path);
 };

@@ -23,6 +23,7 @@ bool HasTranslucentPixels(const QImage& image)
 
 PictureLabel::PictureLabel(const QString& path, QSize size, qreal ratio, QWidget* parent)
     : QLabel(parent)
+    , m_path(path)
     , m_ratio(ratio)
 {
     setScaledContents(true);
@@ -35,19 +36,17 @@ PictureLabel::~PictureLabel()
         m_prepared.wait();
 }
 
-PictureLabel::Prepared PictureLabel::Prepare(const QString& path, QSize size)
+QImage PictureLabel::Prepare(const QString& path, QSize size)
 {
-    Prepared prepared;
-    prepared.picture = PngPixmap::Read(path);
-    if (prepared.picture.isNull() || size.isEmpty())
-        return prepared;
+    QImage picture = PngPixmap::Read(path);
+    if (picture.isNull() || size.isEmpty())
+        return {};
     // The pixel format a pixmap of the picture would have, so the scaling gives the label's own result.
-    const QImage::Format format = prepared.picture.hasAlphaChannel() && HasTranslucentPixels(prepared.picture)
+    const QImage::Format format = picture.hasAlphaChannel() && HasTranslucentPixels(picture)
         ? QImage::Format_ARGB32_Premultiplied
         : QImage::Format_RGB32;
-    prepared.scaled = prepared.picture.convertToFormat(format).scaled(size, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation);
-    return prepared;
+    picture.convertTo(format);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void PictureLabel::showEvent(QShowEvent* event)
@@ -60,14 +59,15 @@ void PictureLabel::TakePicture()
 {
     if (!m_prepared.valid())
         return;
-    Prepared prepared = m_prepared.get();
+    const QImage scaled = m_prepared.get();
     // Placed and shown as planned: the scaled picture fits as it is.
-    if (!prepared.scaled.isNull() && m_ratio == devicePixelRatioF() && prepared.scaled.size() == size() * m_ratio) {
-        QPixmap scaled = QPixmap::fromImage(prepared.scaled);
-        scaled.setDevicePixelRatio(m_ratio);
+    if (!scaled.isNull() && m_ratio == devicePixelRatioF() && scaled.size() == size() * m_ratio) {
+        QPixmap pixmap = QPixmap::fromImage(scaled);
+        pixmap.setDevicePixelRatio(m_ratio);
         setScaledContents(false);
-        setPixmap(scaled);
+        setPixmap(pixmap);
         return;
     }
-    setPixmap(QPixmap::fromImage(prepared.picture));
+    // Otherwise the label scales the picture itself, as it would without the thread.
+    setPixmap(PngPixmap::Load(m_path));
 }

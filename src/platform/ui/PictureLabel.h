@@ -22,14 +22,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Prepared {
-        QImage picture; // as read
-        QImage scaled;  // at the control's size, as the label would scale it
-    };
-    static Prepared Prepare(const QString& path, QSize size);
+    // The picture at size, as the label would scale it; null when it cannot be read.
+    static QImage Prepare(const QString& path, QSize size);
     // Takes the prepared picture; from then on the label is a plain one.
     void TakePicture();
 
-    std::future<Prepared> m_prepared;
+    QString m_path;
+    std::future<QImage> m_prepared;
     qreal m_ratio;
 };

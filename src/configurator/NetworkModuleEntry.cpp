@@ -5,6 +5,8 @@
 #include "configurator/RequestProxy.h"
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 extern "C" Q_DECL_EXPORT QObject* SizerStartConfiguratorRequest(const ConfiguratorRequest& request,
                                                                 ConfiguratorRequest::Done done)

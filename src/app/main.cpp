@@ -3,6 +3,7 @@
 #include "app/WizardShell.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/PngPixmap.h"
 #include "platform/ui/QtMessageBoxService.h"
 #include "platform/ui/QtSaveFileDialog.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
+    QApplication::setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
     int caughtSignal = 0;
     const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);
 

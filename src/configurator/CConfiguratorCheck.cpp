@@ -1,16 +1,12 @@
 #include "configurator/CConfiguratorCheck.h"
 
 #include "configurator/ConfiguratorRun.h"
-#include "configurator/HttpGet.h"
-#include "configurator/UserProxy.h"
+#include "configurator/NetworkModule.h"
 #include "platform/CFieldTokenizer.h"
 
 #include <QEventLoop>
-#include <QNetworkProxy>
 #include <QTimer>
 #include <QUrl>
-
-#include <optional>
 
 namespace {
 
@@ -128,21 +124,19 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
 
     m_pRun = m_pSharedRun ? m_pSharedRun : std::make_shared<ConfiguratorRun>();
     const qint64 remaining = m_pRun->TimeoutMilliseconds() - clock.elapsed();
-    const std::optional<QNetworkProxy> proxy = UserProxy::ProxyFor(m_pRun->ProxySettings(), url);
-    if (remaining <= 0 || !proxy) {
+    // Without the network module no configurator can be reached.
+    const ConfiguratorRequest::Start startRequest = NetworkModule::Entry();
+    if (remaining <= 0 || !startRequest) {
         FinishSoon(Unreachable);
         return;
     }
-    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
-    m_pTimer->start(int(remaining));
 
-    HttpGet::Request request;
+    ConfiguratorRequest request;
     request.url = url;
-    request.proxy = *proxy;
+    request.proxySettings = m_pRun->ProxySettings();
     request.headers = {{"User-Agent", HeaderValue(AgentName)}, {"Referer", HeaderValue(Referer)}};
     request.maxBodyBytes = MaxAnswerBytes;
-    m_pGet = std::make_unique<HttpGet>(request, [this](HttpAnswerParser::Result result, quint32 status,
-                                                       const QByteArray& body) {
+    m_pGet.reset(startRequest(request, [this](HttpAnswerParser::Result result, quint32 status, const QByteArray& body) {
         m_dwStatusCode = status;
         if (result != HttpAnswerParser::Result::Whole || status != 200) {
             Finish(Unreachable);
@@ -150,7 +144,14 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
         }
         m_answer = body;
         Finish(ScanAnswer(m_answer, m_strMarker1, m_strMarker2));
-    });
+    }));
+    // Proxy settings that cannot be used for this address.
+    if (!m_pGet) {
+        FinishSoon(Unreachable);
+        return;
+    }
+    QObject::connect(m_pTimer, &QTimer::timeout, m_pContext.get(), [this] { Finish(Unreachable); });
+    m_pTimer->start(int(remaining));
 }
 
 void CConfiguratorCheck::FinishSoon(int result)

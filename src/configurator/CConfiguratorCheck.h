@@ -10,7 +10,6 @@
 #include <memory>
 
 class ConfiguratorRun;
-class HttpGet;
 class QObject;
 class QTimer;
 
@@ -65,7 +64,7 @@ private:
     std::shared_ptr<ConfiguratorRun> m_pRun;       // of the pending request
     std::unique_ptr<QObject> m_pContext;           // receiver of the pending request's signals
     QTimer* m_pTimer = nullptr;                    // the time-out, or the queued answer for other URLs
-    std::unique_ptr<HttpGet> m_pGet;               // the pending request
+    std::unique_ptr<QObject> m_pGet;               // the pending request, from the network module
     QByteArray m_answer;
     QString m_strMarker1;
     QString m_strMarker2;

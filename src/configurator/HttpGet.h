@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxy>
+#include <QObject>
 #include <QPair>
 #include <QUrl>
 
@@ -13,10 +14,11 @@
 class QTcpSocket;
 
 // One HTTP/1.1 GET over a connection of its own, for the configurator check,
-// its answer read by HttpAnswerParser. The toolkit's client library is not
+// its answer read by HttpAnswerParser. A QObject, so that the network module
+// can hand it out as the pending request. The toolkit's client library is not
 // used: it takes a chunk size it cannot read for the last chunk, and a close
 // inside a chunk for the end of the answer, and says nothing of either.
-class HttpGet {
+class HttpGet : public QObject {
 public:
     struct Request {
         QUrl url;                                     // http or https
@@ -30,7 +32,7 @@ public:
     // Connects at once; done comes later from the event loop, once.
     HttpGet(const Request& request, Done done);
     // Drops the connection; done is never called afterwards.
-    ~HttpGet();
+    ~HttpGet() override;
     HttpGet(const HttpGet&) = delete;
     HttpGet& operator=(const HttpGet&) = delete;
 

@@ -1,11 +1,7 @@
 #include "configurator/UserProxy.h"
 
-#include "configurator/ProxyBypassList.h"
 #include "settings/CRegistry.h"
 #include "settings/CRegistryException.h"
-
-#include <QNetworkProxyFactory>
-#include <QUrl>
 
 #include <array>
 
@@ -20,18 +16,6 @@ QString QueryText(CRegistry& registry, const QString& name, quint32 capacity)
     quint32 size = capacity;
     registry.QueryValue(buffer.data(), &size, nullptr, name);
     return QString::fromUtf8(buffer.constData(), qsizetype(qstrnlen(buffer.constData(), size_t(size))));
-}
-
-std::optional<QNetworkProxy> HttpProxy(QString address)
-{
-    address = address.trimmed();
-    if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        address.remove(0, 7);
-    const QUrl parsed(QStringLiteral("http://") + address, QUrl::StrictMode);
-    const bool noPath = parsed.path().isEmpty() || parsed.path() == QLatin1String("/");
-    if (!parsed.isValid() || parsed.host().isEmpty() || !noPath || parsed.hasQuery())
-        return std::nullopt;
-    return QNetworkProxy(QNetworkProxy::HttpProxy, parsed.host(), quint16(parsed.port(80)));
 }
 
 }
@@ -68,27 +52,4 @@ UserProxy::Settings UserProxy::ReadSettings(const std::shared_ptr<RegistrySnapsh
     }
     settings.state = State::On;
     return settings;
-}
-
-std::optional<QNetworkProxy> UserProxy::ProxyFor(const Settings& settings, const QUrl& url)
-{
-    if (settings.state == Settings::State::Unusable)
-        return std::nullopt;
-    if (settings.state == Settings::State::Off) {
-        const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-        return system.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : system.first();
-    }
-    if (ProxyBypassList(settings.override).Bypasses(url))
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    if (!settings.server.contains(QLatin1Char('=')))
-        return HttpProxy(settings.server);
-    for (const QString& entry : settings.server.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return std::nullopt;
-        if (entry.left(equals).trimmed().compare(url.scheme(), Qt::CaseInsensitive) == 0)
-            return HttpProxy(entry.mid(equals + 1));
-    }
-    // A list without an entry for the scheme sends that scheme directly.
-    return QNetworkProxy(QNetworkProxy::NoProxy);
 }

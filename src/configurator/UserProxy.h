@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QNetworkProxy>
 #include <QString>
-#include <QUrl>
 
 #include <memory>
-#include <optional>
 
 class RegistrySnapshot;
 
-// Chooses the proxy of each configurator request: the one switched on in the
-// user's Internet settings in the registry; otherwise the system's settings
+// The proxy settings of the configurator requests (RequestProxy chooses from
+// them): the proxy switched on in the user's Internet settings in the
+// registry; otherwise the system's settings
 // (on Linux http_proxy, https_proxy and no_proxy, or the desktop's proxy
 // configuration). Settings that switch a proxy on but cannot be used never
 // let a request go around it.
@@ -27,8 +25,4 @@ public:
     // Unusable when the store cannot be read or understood, or an enabled
     // proxy's values cannot be read. The store is read through snapshot.
     static Settings ReadSettings(const std::shared_ptr<RegistrySnapshot>& snapshot);
-    // The proxy for url under those settings (NoProxy for none), or nothing when
-    // they switch on a proxy that cannot be used for it. "ProxyServer" is either
-    // one host[:port] for every scheme or a list like "http=host:port;https=host:port".
-    static std::optional<QNetworkProxy> ProxyFor(const Settings& settings, const QUrl& url);
 };

@@ -1,5 +1,7 @@
 #include "platform/MailClient.h"
 
+#include "platform/GioLibrary.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,9 +13,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#undef signals
-#include <gio/gio.h>
-
 extern char** environ;
 
 QString MailClient::Find()
@@ -23,10 +22,11 @@ QString MailClient::Find()
 
 bool MailClient::IsConfigured()
 {
-    GAppInfo* app = g_app_info_get_default_for_uri_scheme("mailto");
+    const GioLibrary* gio = GioLibrary::Get();
+    GAppInfo* app = gio ? gio->appInfoGetDefaultForUriScheme("mailto") : nullptr;
     if (!app)
         return false;
-    g_object_unref(app);
+    gio->objectUnref(app);
     return true;
 }
 

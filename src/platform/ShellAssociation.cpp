@@ -1,12 +1,11 @@
 #include "platform/ShellAssociation.h"
 
+#include "platform/GioLibrary.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-
-#undef signals
-#include <gio/gio.h>
 
 namespace {
 
@@ -28,12 +27,12 @@ QStringList BrowserCommand()
     return {};
 }
 
-QByteArray ContentType(const QString& path)
+QByteArray ContentType(const GioLibrary& gio, const QString& path)
 {
     gboolean uncertain = FALSE;
-    gchar* type = g_content_type_guess(QFile::encodeName(path).constData(), nullptr, 0, &uncertain);
+    gchar* type = gio.contentTypeGuess(QFile::encodeName(path).constData(), nullptr, 0, &uncertain);
     const QByteArray result(type);
-    g_free(type);
+    gio.free(type);
     return result;
 }
 
@@ -48,12 +47,15 @@ ShellAssociation ShellAssociation::ForFile(const QString& path)
         association.m_strExecutable = association.m_browserCommand.first();
         return association;
     }
-    GAppInfo* app = g_app_info_get_default_for_type(ContentType(path).constData(), FALSE);
+    const GioLibrary* gio = GioLibrary::Get();
+    if (!gio)
+        return association;
+    GAppInfo* app = gio->appInfoGetDefaultForType(ContentType(*gio, path).constData(), FALSE);
     if (!app)
         return association;
     // GIO only offers applications whose program it has found.
-    association.m_pApp.reset(app, [](GAppInfo* info) { g_object_unref(info); });
-    association.m_strExecutable = QFile::decodeName(g_app_info_get_executable(app));
+    association.m_pApp.reset(app, [gio](GAppInfo* info) { gio->objectUnref(info); });
+    association.m_strExecutable = QFile::decodeName(gio->appInfoGetExecutable(app));
     association.m_nError = 0;
     return association;
 }
@@ -77,11 +79,13 @@ bool ShellAssociation::Open(const QString& target) const
     }
     const bool url = !QUrl(target).scheme().isEmpty();
     const QByteArray uri = url ? target.toUtf8() : QUrl::fromLocalFile(target).toEncoded();
-    GList* uris = g_list_append(nullptr, const_cast<char*>(uri.constData()));
+    // An association from the desktop exists only once GIO has been loaded.
+    const GioLibrary* gio = GioLibrary::Get();
+    GList* uris = gio->listAppend(nullptr, const_cast<char*>(uri.constData()));
     GError* error = nullptr;
-    const gboolean started = g_app_info_launch_uris(m_pApp.get(), uris, nullptr, &error);
-    g_list_free(uris);
+    const gboolean started = gio->appInfoLaunchUris(m_pApp.get(), uris, nullptr, &error);
+    gio->listFree(uris);
     if (error)
-        g_error_free(error);
+        gio->errorFree(error);
     return started;
 }

@@ -1,8 +1,8 @@
 #include "postoffice/PostOfficePassword.h"
 
+#include "platform/Pbkdf2.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -38,8 +38,7 @@ bool Parse(const QString& text, Record& record)
 
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              KeyBytes);
+    return Pbkdf2::DeriveKey(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, KeyBytes);
 }
 
 // Takes as long for a near miss as for a far one.

@@ -3,10 +3,16 @@
 #include "settings/SettingsFile.h"
 
 #include <QByteArrayList>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -116,13 +122,76 @@ private:
     QByteArrayList m_lines;
 };
 
+// What tells one state of a file from another: a write by anyone changes the
+// change time, a replacement the inode as well.
+struct Fingerprint {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(const Fingerprint& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<Fingerprint> FingerprintOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return Fingerprint {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// File times come from a coarse clock: a file changed within the last second
+// may change again without its fingerprint changing, so it is not cached.
+bool Settled(const Fingerprint& fingerprint)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - fingerprint.changed.tv_sec > 1;
+}
+
+struct CachedText {
+    Fingerprint fingerprint;
+    ProfileText text;
+};
+
+// The profile is read by many calls in a row; a file whose fingerprint has
+// not changed since it was parsed is not read again.
+QMutex g_cacheLock;
+QHash<QString, CachedText> g_cache;
+
 std::optional<ProfileText> Load(const QString& path)
 {
+    const std::optional<Fingerprint> fingerprint = FingerprintOf(path);
+    if (fingerprint) {
+        const QMutexLocker locker(&g_cacheLock);
+        const auto cached = g_cache.constFind(path);
+        if (cached != g_cache.cend() && cached->fingerprint == *fingerprint)
+            return cached->text;
+    }
     QByteArray bytes;
     const SettingsFile::ReadResult result = SettingsFile::Read(path, bytes);
     if (result != SettingsFile::ReadResult::Ok && result != SettingsFile::ReadResult::Missing)
         return std::nullopt;
-    return ProfileText(bytes);
+    ProfileText text(bytes);
+    // Taken before the read, the fingerprint can only be older than the text: a change meanwhile reads again.
+    if (result == SettingsFile::ReadResult::Ok && fingerprint && Settled(*fingerprint)) {
+        const QMutexLocker locker(&g_cacheLock);
+        g_cache.insert(path, {*fingerprint, text});
+    }
+    return text;
+}
+
+void Forget(const QString& path)
+{
+    const QMutexLocker locker(&g_cacheLock);
+    g_cache.remove(path);
 }
 
 // Text that would end its line early or change what the line means.
@@ -175,6 +244,7 @@ bool CPrivateProfile::WriteStrings(const QList<Entry>& entries)
         return false;
     for (const Entry& entry : entries)
         text->Set(entry.section, entry.key, entry.value);
+    Forget(m_path);
     return SettingsFile::Replace(m_path, text->Bytes());
 }
 

@@ -7,8 +7,9 @@
 // and keys are looked up without regard to case; values are read exactly as
 // they stand after the "=". A write changes only the lines of the keys it
 // writes (or adds them) and keeps every other byte, including lines it does
-// not understand. Every call reads or writes the file afresh, so edits made by
-// hand between two calls are seen.
+// not understand. Every call sees the file as it stands, so edits made by
+// hand between two calls are seen; a parse is reused while the file's size,
+// times and inode stay the same.
 class CPrivateProfile {
 public:
     struct Entry {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -64,6 +65,8 @@ private slots:
     void missingDataFileEndsBeforeAnyWindow_data();
     void missingDataFileEndsBeforeAnyWindow();
     void missingDataFileEndsTheRealProgram();
+    void startLoadsNoLibraryTheFirstWindowLeavesUnused_data();
+    void startLoadsNoLibraryTheFirstWindowLeavesUnused();
     void scanFeedsTheSessionRecords();
     void unreadablePerformanceDataStillRunsTheWizard();
     void shutdownRemovesTheWorkspace();
@@ -196,6 +199,50 @@ void TestStartup::missingDataFileEndsTheRealProgram()
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(errors.contains(QStringLiteral("message: ") + MessageTexts::MissingFiles + QLatin1Char('\n')), qPrintable(errors));
     QCOMPARE(errors.count(QStringLiteral("message: ")), 1);
+}
+
+// The network side, the desktop's GIO and the image plugins other than PNG
+// are loaded when first used, never by a start; the loader's trace names
+// every library a process opens.
+void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("wizard") << QStringList{QStringLiteral("--benchmark-first-paint")};
+    QTest::newRow("answers file without checks")
+        << QStringList{QStringLiteral("--answers"), TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"),
+                       QStringLiteral("--no-check")};
+}
+
+void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused()
+{
+    QFETCH(QStringList, arguments);
+    m_home->CopyShippedData();
+    QProcess program;
+    program.setWorkingDirectory(m_home->WorkDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
+    QVERIFY(program.waitForStarted(10000));
+    // The wizard runs until it is told to end; once it has painted, the start is over.
+    QByteArray out;
+    const QDeadlineTimer deadline(60000);
+    while (program.state() != QProcess::NotRunning && !out.contains("first-paint") && !deadline.hasExpired()) {
+        QTest::qWait(5);
+        out += program.readAllStandardOutput();
+    }
+    QVERIFY(!deadline.hasExpired());
+    if (program.state() != QProcess::NotRunning) {
+        program.terminate();
+        QVERIFY(program.waitForFinished(60000));
+    }
+    const QString trace = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(trace.contains(QStringLiteral("libQt6Core")), "the loader's trace is missing");
+    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"),
+                                  QStringLiteral("libtessaline-sizer-network"), QStringLiteral("imageformats/")})
+        QVERIFY2(!trace.contains(unused), qPrintable(unused));
 }
 
 void TestStartup::scanFeedsTheSessionRecords()

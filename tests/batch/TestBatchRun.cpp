@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -66,6 +67,7 @@ private slots:
     void sizesTheShippedExampleWithoutADisplay();
     void eachSolutionIsCheckedWithTheConfigurator();
     void anUnreachableConfiguratorLeavesTheSolutionsUnchecked();
+    void withoutTheNetworkModuleTheConfiguratorIsUnreachable();
     void noSolutionEndsWithCodeOne();
     void badAnswersEndBeforeAnythingIsComputed();
     void commandLine_data();
@@ -138,6 +140,30 @@ void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
     QCOMPARE(run.out, ShippedExampleLines);
     QVERIFY2(run.err.startsWith(ConnectionWarning + QLatin1Char('\n')), qPrintable(run.err));
     QCOMPARE(run.err.count(QStringLiteral("Click Cancel to exit")), 1);
+}
+
+// The network side is a module found beside the program; a copy of the
+// program elsewhere runs without it and treats the configurator as unreachable.
+void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
+{
+    LoopbackHttpServer server;
+    PointProfileAt(server);
+    const QString built = QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath();
+    const QString moved = m_home->WorkDir() + QStringLiteral("/moved");
+    QVERIFY(QDir().mkpath(moved));
+    for (const QString& name : {QStringLiteral("tessaline-sizer"), QStringLiteral("tessaline-sizer-batch")})
+        QVERIFY(QFile::copy(built + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
+    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib/tessaline-sizer")));
+
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), ShippedExample()}, m_home->WorkDir(),
+                                  m_home->ConfigDir(), {}, moved + QStringLiteral("/tessaline-sizer"));
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QVERIFY2(run.err.contains(QStringLiteral("The network module cannot be loaded, so no configuration can be checked")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(ConnectionWarning + QLatin1Char('\n')), qPrintable(run.err));
+    QCOMPARE(run.err.count(QStringLiteral("Click Cancel to exit")), 1);
+    QCOMPARE(server.Requests().size(), 0);
 }
 
 void TestBatchRun::noSolutionEndsWithCodeOne()

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <cstdio>
+
 class TestPrivateProfile : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +19,7 @@ private slots:
     void foreignLinesSurviveAWrite();
     void plainIniReaderSeesTheValues();
     void unwritableProfileReportsFailure();
+    void aSettledProfileStillSeesEveryChange();
 };
 
 void TestPrivateProfile::defaultPathFollowsXdgConfigHome()
@@ -100,6 +103,45 @@ void TestPrivateProfile::unwritableProfileReportsFailure()
     CPrivateProfile profile(home.ProfilePath());
     QVERIFY(!profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("x")));
     QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QString());
+}
+
+
+// A profile older than the file times' resolution is parsed once and reused;
+// whatever changes the file afterwards, in place or by replacing it, is seen.
+void TestPrivateProfile::aSettledProfileStillSeesEveryChange()
+{
+    TestHome home;
+    QDir().mkpath(QFileInfo(home.ProfilePath()).absolutePath());
+    TestHome::WriteFile(home.ProfilePath(), "[Configurator]\nConfigurator URL=http://a.example/one?\n");
+    QTest::qWait(2100);
+    CPrivateProfile profile(home.ProfilePath());
+    const QString section = QStringLiteral("Configurator");
+    const QString key = QStringLiteral("Configurator URL");
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://a.example/one?"));
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://a.example/one?"));
+
+    // Edited in place, to the same length.
+    {
+        QFile file(home.ProfilePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() - 5));
+        QCOMPARE(file.write("two?\n"), 5);
+    }
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://a.example/two?"));
+
+    // Replaced by another file.
+    const QString other = home.ProfilePath() + QStringLiteral(".new");
+    TestHome::WriteFile(other, "[Configurator]\nConfigurator URL=http://b.example/six?\n");
+    QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(home.ProfilePath()).constData()) == 0);
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://b.example/six?"));
+
+    // Written by the program itself, and removed.
+    QTest::qWait(2100);
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://b.example/six?"));
+    QVERIFY(profile.WriteString(section, key, QStringLiteral("http://c.example/ten?")));
+    QCOMPARE(profile.GetString(section, key), QStringLiteral("http://c.example/ten?"));
+    QVERIFY(QFile::remove(home.ProfilePath()));
+    QCOMPARE(profile.GetString(section, key, QStringLiteral("gone")), QStringLiteral("gone"));
 }
 
 SIZER_TEST_CLASS(TestPrivateProfile)

@@ -5,7 +5,7 @@
 #include <QTest>
 
 SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
-                  const QByteArray& input)
+                  const QByteArray& input, const QString& executable)
 {
     QProcess program;
     program.setWorkingDirectory(workDir);
@@ -14,7 +14,7 @@ SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QS
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
+    program.start(executable, arguments);
     SizerRun run;
     if (!program.waitForStarted(10000))
         return run;

@@ -13,5 +13,6 @@ struct SizerRun {
     QString err;
 };
 
+// program: the command to run, the build's own unless a test moved a copy elsewhere.
 SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
-                  const QByteArray& input = {});
+                  const QByteArray& input = {}, const QString& program = QStringLiteral(SIZER_EXECUTABLE));

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/PictureLabel.h"
 #include "platform/ui/UpDownControl.h"
 
 #include <QButtonGroup>
@@ -147,12 +148,9 @@ QRadioButton* MakeRadio(const ControlTemplate& control, const QRect& rect, QWidg
     return radio;
 }
 
-QLabel* MakePicture(const ControlTemplate& control, QWidget* dialog)
+QLabel* MakePicture(const ControlTemplate& control, const QRect& rect, QWidget* dialog)
 {
-    auto* picture = new QLabel(dialog);
-    picture->setPixmap(QPixmap(control.text));
-    picture->setScaledContents(true);
-    return picture;
+    return new PictureLabel(control.text, rect.size(), dialog->devicePixelRatioF(), dialog);
 }
 
 QListWidget* MakeList(const ControlTemplate& control, QWidget* dialog)
@@ -338,7 +336,7 @@ QWidget* DialogBuilder::Create(const ControlTemplate& control, const QRect& rect
     case ControlKind::GroupBox:
         return new QGroupBox(control.text, m_pDialog);
     case ControlKind::Picture:
-        return MakePicture(control, m_pDialog);
+        return MakePicture(control, rect, m_pDialog);
     case ControlKind::ListBox:
     case ControlKind::CheckList:
         return MakeList(control, m_pDialog);

@@ -8,6 +8,7 @@
 #include "interview/ui/CDominoInstallPage.h"
 #include "interview/ui/COfflineInterviewPage.h"
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/PngPixmap.h"
 #include "platform/MessageBoxService.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "sizing/CSizingInputs.h"
@@ -108,7 +109,7 @@ void CWizardDlg::OnInitDialog()
     // The program's icon, set once for every window, is shared: a second
     // icon of the same file would be decoded again.
     if (QApplication::windowIcon().isNull())
-        setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
+        setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
     if (!m_pages.isEmpty()) {
         const QRect area = m_pPageArea->geometry();
         for (CWizardPage* page : std::as_const(m_pages)) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+
+#include <future>
+
+// A dialog's picture, stretched over its control. The PNG is read and scaled
+// to the control on a thread of its own while the rest of the window is
+// built; the label takes the result when it is first shown, so the window's
+// first paint no longer waits for the decoding and the smooth scaling.
+class PictureLabel : public QLabel {
+public:
+    // size: the control's size in pixels, at the screen's device pixel ratio ratio.
+    PictureLabel(const QString& path, QSize size, qreal ratio, QWidget* parent);
+    // Waits for the thread when the label was never shown.
+    ~PictureLabel() override;
+    PictureLabel(const PictureLabel&) = delete;
+    PictureLabel& operator=(const PictureLabel&) = delete;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The picture at size, as the label would scale it; null when it cannot be read.
+    static QImage Prepare(const QString& path, QSize size);
+    // Takes the prepared picture; from then on the label is a plain one.
+    void TakePicture();
+
+    QString m_path;
+    std::future<QImage> m_prepared;
+    qreal m_ratio;
+};

@@ -49,6 +49,108 @@ double RaidStorageFactor(int raidLevel)
     }
 }
 
+}
+
+int ScaleByRaid(int value, int raidLevel)
+{
+    const double factor = RaidCapacityFactor(raidLevel);
+    if (factor == 1.0)
+        return value; // the common case, without the trip through double
+    const double scaled = std::trunc(double(value) * factor);
+    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+}
+
+namespace {
+
+bool IsTower(const CSizingInputs& inputs)
+{
+    return inputs.m_strFormFactor == QLatin1String("Tower");
+}
+
+// The selection rules of one computation, with what they take from the answers
+// worked out once: they run over every row of the file.
+class RowSelection {
+public:
+    RowSelection(const CSizingInputs& inputs, int singleServerLimit)
+        : m_inputs(inputs)
+        , m_users(inputs.m_nDominoUsers)
+        , m_oneServer(inputs.m_nDominoUsers <= singleServerLimit)
+        , m_tower(IsTower(inputs))
+    {
+    }
+
+    std::optional<CSolution> CandidateOf(QByteArrayView line) const
+    {
+        // The users test comes first, straight from the bytes: most rows fail
+        // it. Field 0 opens the line, so the conversion of the line is its
+        // value and the row need not even be split for it.
+        const int capacity = ScaleByRaid(StringToInt(line), m_inputs.m_nRaidLevel);
+        if (m_oneServer && m_users > capacity)
+            return std::nullopt;
+        return CandidateOfSplitRow(line, capacity);
+    }
+
+private:
+    // Out of line, so that the loop over the rows stays small around the test above.
+    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(QByteArrayView line, int capacity) const;
+    CSolution Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const;
+
+    const CSizingInputs& m_inputs;
+    const int m_users;
+    const bool m_oneServer;
+    const bool m_tower;
+};
+
+std::optional<CSolution> RowSelection::CandidateOfSplitRow(QByteArrayView line, int capacity) const
+{
+    const PerfDataFile::Row row(line);
+    // Rows of fewer than seven fields cannot be used; the numbers are looked
+    // at first, since they need fewer of the commas found.
+    if (!row.Has(5) || row.Integer(4) < m_inputs.m_nAvailability)
+        return std::nullopt;
+    const int numCPUs = row.Integer(3);
+    if (!m_oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
+        return std::nullopt;
+    if (row.Count() < PerfDataFile::FieldCount)
+        return std::nullopt;
+
+    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
+    const QByteArrayView systems = row.Field(6);
+    const qsizetype bar = systems.indexOf('|');
+    const QByteArrayView system = m_tower ? (bar < 0 ? QByteArrayView() : systems.first(bar))
+                                          : (bar < 0 ? systems : systems.sliced(bar + 1));
+    if (system.indexOf("NULL") >= 0)
+        return std::nullopt;
+    return Candidate(row, system, numCPUs, capacity);
+}
+
+CSolution RowSelection::Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const
+{
+    CSolution s;
+    s.m_strModel = PerfDataFile::Text(row.Field(1));
+    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
+    s.m_nNumCPUs = numCPUs;
+    s.m_nMemoryMB = m_inputs.m_nMemoryMB;
+    s.m_dStorageGB = m_inputs.m_dTotalStorage * RaidStorageFactor(m_inputs.m_nRaidLevel);
+    s.m_nAvailability = m_inputs.m_nAvailability;
+    s.m_nNumServers = 1;
+    s.m_strFormFactor = m_inputs.GetFormFactor();
+    s.m_strDriveSize = m_inputs.GetDriveSize();
+    s.m_strTapeTechnology = m_inputs.GetTapeTechnology();
+    s.m_nNumTape = m_inputs.m_nNumTape;
+    s.m_strDiskController = m_inputs.GetDiskController();
+    s.m_strSystem = PerfDataFile::Text(system);
+    s.m_nDiskPlacement = m_inputs.m_nDiskPlacement;
+    s.m_nRaidLevel = m_inputs.m_nRaidLevel;
+    if (m_oneServer)
+        return s;
+    // users > singleServerLimit >= 0 here, so there is at least one server.
+    s.m_nNumServers = int(std::ceil(double(m_users) / double(capacity)));
+    s.m_nMemoryMB = m_inputs.m_nMemoryMB / s.m_nNumServers;
+    s.m_dStorageGB = m_inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
+    return s;
+}
+
 // One candidate on its way: its configurator check may still be outstanding.
 struct PendingCandidate {
     CSolution candidate;
@@ -64,7 +166,7 @@ public:
                 int maxChecksInFlight)
         : m_inputs(inputs)
         , m_file(file)
-        , m_singleServerLimit(singleServerLimit)
+        , m_selection(inputs, singleServerLimit)
         , m_configuratorCheck(configuratorCheck)
         , m_checker(checker)
         , m_progress(progress)
@@ -114,7 +216,7 @@ public:
         // Rows that yield nothing are passed over here: most rows do.
         while (m_file.ReadLine(line)) {
             m_progress.SetProgress(m_lineCount++);
-            std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
+            std::optional<CSolution> candidate = m_selection.CandidateOf(line);
             if (candidate) {
                 Queue(std::move(*candidate));
                 return true;
@@ -154,7 +256,7 @@ private:
 
     CSizingInputs& m_inputs;
     PerfDataFile& m_file;
-    const int m_singleServerLimit;
+    const RowSelection m_selection;
     int& m_configuratorCheck;
     const CandidateChecker& m_checker;
     ProgressService& m_progress;
@@ -188,72 +290,12 @@ private:
     bool m_shown = true;
 };
 
-bool IsTower(const CSizingInputs& inputs)
-{
-    return inputs.m_strFormFactor == QLatin1String("Tower");
 }
 
-}
-
-int ScaleByRaid(int value, int raidLevel)
-{
-    const double factor = RaidCapacityFactor(raidLevel);
-    if (factor == 1.0)
-        return value; // the common case, without the trip through double
-    const double scaled = std::trunc(double(value) * factor);
-    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
-}
 
 std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
-    // The integer tests come first, straight from the bytes: most rows fail
-    // them. Field 0 opens the line, so the conversion of the line is its value
-    // and the row need not even be split for it.
-    const int capacity = ScaleByRaid(StringToInt(line), inputs.m_nRaidLevel);
-    const int users = inputs.m_nDominoUsers;
-    const bool oneServer = users <= singleServerLimit;
-    if (oneServer && users > capacity)
-        return std::nullopt;
-    const PerfDataFile::Row row(line);
-    if (row.Count() < PerfDataFile::FieldCount)
-        return std::nullopt;
-    if (row.Integer(4) < inputs.m_nAvailability)
-        return std::nullopt;
-    const int numCPUs = row.Integer(3);
-    if (!oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
-        return std::nullopt;
-
-    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
-    const QByteArrayView systems = row.Field(6);
-    const qsizetype bar = systems.indexOf('|');
-    const QByteArrayView system = IsTower(inputs) ? (bar < 0 ? QByteArrayView() : systems.first(bar))
-                                                  : (bar < 0 ? systems : systems.sliced(bar + 1));
-    if (system.indexOf("NULL") >= 0)
-        return std::nullopt;
-
-    CSolution s;
-    s.m_strModel = PerfDataFile::Text(row.Field(1));
-    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
-    s.m_nNumCPUs = numCPUs;
-    s.m_nMemoryMB = inputs.m_nMemoryMB;
-    s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);
-    s.m_nAvailability = inputs.m_nAvailability;
-    s.m_nNumServers = 1;
-    s.m_strFormFactor = inputs.GetFormFactor();
-    s.m_strDriveSize = inputs.GetDriveSize();
-    s.m_strTapeTechnology = inputs.GetTapeTechnology();
-    s.m_nNumTape = inputs.m_nNumTape;
-    s.m_strDiskController = inputs.GetDiskController();
-    s.m_strSystem = PerfDataFile::Text(system);
-    s.m_nDiskPlacement = inputs.m_nDiskPlacement;
-    s.m_nRaidLevel = inputs.m_nRaidLevel;
-    if (oneServer)
-        return s;
-    // users > singleServerLimit >= 0 here, so there is at least one server.
-    s.m_nNumServers = int(std::ceil(double(users) / double(capacity)));
-    s.m_nMemoryMB = inputs.m_nMemoryMB / s.m_nNumServers;
-    s.m_dStorageGB = inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
-    return s;
+    return RowSelection(inputs, singleServerLimit).CandidateOf(line);
 }
 
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,

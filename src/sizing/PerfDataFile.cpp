@@ -4,37 +4,6 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-// Bit b set when byte b of the first 64 bytes of line is a comma.
-quint64 NearCommaMask(QByteArrayView line)
-{
-    const qsizetype n = std::min<qsizetype>(line.size(), 64);
-    quint64 mask = 0;
-#ifdef __SSE2__
-    // Four loads of sixteen bytes; on a line shorter than 64 bytes the last
-    // ones overlap the ones before instead of reading past the line.
-    if (n >= 16) {
-        const __m128i comma = _mm_set1_epi8(',');
-        for (qsizetype block = 0; block < 64; block += 16) {
-            const qsizetype at = std::min(block, n - 16);
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-            mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))) << at;
-        }
-        return mask;
-    }
-#endif
-    for (qsizetype b = 0; b < n; ++b)
-        mask |= quint64(line[b] == ',') << b;
-    return mask;
-}
-
-}
-
 bool PerfDataFile::Open(const QString& path)
 {
     if (!m_reader.Open(path))
@@ -61,12 +30,6 @@ std::optional<int> PerfDataFile::ScanMaxServerUsers(const QString& path)
         maxUsers = std::max(maxUsers, StringToInt(line));
     file.Close();
     return maxUsers;
-}
-
-PerfDataFile::Row::Row(QByteArrayView line)
-    : m_line(line.endsWith('\n') ? line.chopped(1) : line)
-    , m_nearCommas(NearCommaMask(m_line))
-{
 }
 
 int PerfDataFile::Row::Count() const

@@ -22,6 +22,9 @@ namespace {
 const QString ConnectionWarning = QStringLiteral(
     "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
     "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
+constexpr int FullBar = 100;
+constexpr int ReportEvery = 256;
+
 const QString NoConfigurationMessage =
     QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
 
@@ -81,18 +84,23 @@ public:
 
     std::optional<CSolution> CandidateOf(QByteArrayView line) const
     {
+        return CandidateOf(line, LineReader::NearMask(line, ','));
+    }
+    // With the commas of the line's first bytes as the reader found them.
+    std::optional<CSolution> CandidateOf(QByteArrayView line, quint64 nearCommas) const
+    {
         // The users test comes first, straight from the bytes: most rows fail
         // it. Field 0 opens the line, so the conversion of the line is its
         // value and the row need not even be split for it.
         const int capacity = ScaleByRaid(StringToInt(line), m_inputs.m_nRaidLevel);
         if (m_oneServer && m_users > capacity)
             return std::nullopt;
-        return CandidateOfSplitRow(line, capacity);
+        return CandidateOfSplitRow(PerfDataFile::Row(line, nearCommas), capacity);
     }
 
 private:
     // Out of line, so that the loop over the rows stays small around the test above.
-    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(QByteArrayView line, int capacity) const;
+    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const;
     CSolution Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const;
 
     const CSizingInputs& m_inputs;
@@ -101,9 +109,8 @@ private:
     const bool m_tower;
 };
 
-std::optional<CSolution> RowSelection::CandidateOfSplitRow(QByteArrayView line, int capacity) const
+std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const
 {
-    const PerfDataFile::Row row(line);
     // Rows of fewer than seven fields cannot be used; the numbers are looked
     // at first, since they need fewer of the commas found.
     if (!row.Has(5) || row.Integer(4) < m_inputs.m_nAvailability)
@@ -213,15 +220,18 @@ public:
         if (m_atEnd || (m_configuratorCheck && int(m_pending.size()) >= window))
             return false;
         QByteArrayView line;
+        quint64 nearCommas = 0;
         // Rows that yield nothing are passed over here: most rows do.
-        while (m_file.ReadLine(line)) {
-            m_progress.SetProgress(m_lineCount++);
-            std::optional<CSolution> candidate = m_selection.CandidateOf(line);
+        while (m_file.ReadLine(line, nearCommas)) {
+            const bool reported = ReportProgress();
+            ++m_lineCount;
+            std::optional<CSolution> candidate = m_selection.CandidateOf(line, nearCommas);
             if (candidate) {
                 Queue(std::move(*candidate));
                 return true;
             }
-            if (Stopped())
+            // The window takes the user's close only while it answers, in a report.
+            if (reported && Stopped())
                 return true;
         }
         m_atEnd = true;
@@ -241,6 +251,17 @@ public:
     void AbandonChecks() { m_pending.clear(); }
 
 private:
+    // The bar is full from line 100 on, so later lines are reported only now
+    // and then: often enough for the window to answer (repaint, its close
+    // box), without a call per line. True when this line was reported.
+    bool ReportProgress()
+    {
+        if (m_lineCount > FullBar && m_lineCount % ReportEvery != 0)
+            return false;
+        m_progress.SetProgress(m_lineCount);
+        return true;
+    }
+
     void Queue(CSolution candidate)
     {
         auto p = std::make_unique<PendingCandidate>();
@@ -323,7 +344,7 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
     }
     run.AbandonChecks();
 
-    progress.SetProgress(100);
+    progress.SetProgress(FullBar);
     shown.Finish();
     file.Close();
 

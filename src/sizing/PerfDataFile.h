@@ -22,13 +22,8 @@ public:
     class Row {
     public:
         explicit Row(QByteArrayView line)
-            : Row(line, LineReader::NearMask(line, ','))
-        {
-        }
-        // With the commas of the line's first bytes as the reader found them.
-        Row(QByteArrayView line, quint64 nearCommas)
             : m_line(line.endsWith('\n') ? line.chopped(1) : line)
-            , m_nearCommas(nearCommas)
+            , m_nearCommas(LineReader::NearMask(m_line, ','))
         {
         }
         int Count() const;
@@ -41,7 +36,7 @@ public:
         int Integer(int i) const { return StringToInt(m_line.sliced(Start(i))); }
 
     private:
-        static constexpr qsizetype NearBytes = LineReader::NearBytes;
+        static constexpr qsizetype NearBytes = LineReader::BlockBytes;
 
         qsizetype Start(int i) const { return i == 0 ? 0 : Comma(i - 1) + 1; }
         // Where comma k (from 0) of the line is, -1 without one. The first
@@ -66,8 +61,6 @@ public:
     bool Open(const QString& path);
     // The next line or piece, valid until the next call; false at the end of the file.
     bool ReadLine(QByteArrayView& line) { return m_reader.ReadLine(line); }
-    // The same, with the commas among its first bytes for a Row.
-    bool ReadLine(QByteArrayView& line, quint64& nearCommas) { return m_reader.ReadLine(line, ',', nearCommas); }
     void Close();
 
     // The largest first field over all lines; nullopt when the file cannot be opened.

@@ -84,18 +84,13 @@ public:
 
     std::optional<CSolution> CandidateOf(QByteArrayView line) const
     {
-        return CandidateOf(line, LineReader::NearMask(line, ','));
-    }
-    // With the commas of the line's first bytes as the reader found them.
-    std::optional<CSolution> CandidateOf(QByteArrayView line, quint64 nearCommas) const
-    {
         // The users test comes first, straight from the bytes: most rows fail
         // it. Field 0 opens the line, so the conversion of the line is its
         // value and the row need not even be split for it.
         const int capacity = ScaleByRaid(StringToInt(line), m_inputs.m_nRaidLevel);
         if (m_oneServer && m_users > capacity)
             return std::nullopt;
-        return CandidateOfSplitRow(PerfDataFile::Row(line, nearCommas), capacity);
+        return CandidateOfSplitRow(PerfDataFile::Row(line), capacity);
     }
 
 private:
@@ -220,12 +215,11 @@ public:
         if (m_atEnd || (m_configuratorCheck && int(m_pending.size()) >= window))
             return false;
         QByteArrayView line;
-        quint64 nearCommas = 0;
         // Rows that yield nothing are passed over here: most rows do.
-        while (m_file.ReadLine(line, nearCommas)) {
+        while (m_file.ReadLine(line)) {
             const bool reported = ReportProgress();
             ++m_lineCount;
-            std::optional<CSolution> candidate = m_selection.CandidateOf(line, nearCommas);
+            std::optional<CSolution> candidate = m_selection.CandidateOf(line);
             if (candidate) {
                 Queue(std::move(*candidate));
                 return true;

@@ -77,6 +77,8 @@ public:
     RowSelection(const CSizingInputs& inputs, int singleServerLimit)
         : m_inputs(inputs)
         , m_users(inputs.m_nDominoUsers)
+        , m_availability(inputs.m_nAvailability)
+        , m_scaled(RaidCapacityFactor(inputs.m_nRaidLevel) != 1.0)
         , m_oneServer(inputs.m_nDominoUsers <= singleServerLimit)
         , m_tower(IsTower(inputs))
     {
@@ -87,32 +89,39 @@ public:
         // The users test comes first, straight from the bytes: most rows fail
         // it. Field 0 opens the line, so the conversion of the line is its
         // value and the row need not even be split for it.
-        const int capacity = ScaleByRaid(StringToInt(line), m_inputs.m_nRaidLevel);
+        const int firstField = StringToInt(line);
+        // No call per row for the levels that leave capacities as they are.
+        const int capacity = m_scaled ? ScaleByRaid(firstField, m_inputs.m_nRaidLevel) : firstField;
         if (m_oneServer && m_users > capacity)
             return std::nullopt;
-        return CandidateOfSplitRow(PerfDataFile::Row(line), capacity);
+        // Then the other numbers; rows of fewer than seven fields cannot be
+        // used, but the numbers need fewer of the commas.
+        const PerfDataFile::Row row(line);
+        if (!row.Has(5) || row.Integer(4) < m_availability)
+            return std::nullopt;
+        const int numCPUs = row.Integer(3);
+        if (!m_oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
+            return std::nullopt;
+        return CandidateOfSplitRow(row, numCPUs, capacity);
     }
 
 private:
-    // Out of line, so that the loop over the rows stays small around the test above.
-    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const;
+    // Out of line, so that the loop over the rows stays small around the tests above.
+    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
+                                                                   int capacity) const;
     CSolution Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const;
 
     const CSizingInputs& m_inputs;
     const int m_users;
+    const int m_availability;
+    const bool m_scaled;
     const bool m_oneServer;
     const bool m_tower;
 };
 
-std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const
+std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
+                                                           int capacity) const
 {
-    // Rows of fewer than seven fields cannot be used; the numbers are looked
-    // at first, since they need fewer of the commas found.
-    if (!row.Has(5) || row.Integer(4) < m_inputs.m_nAvailability)
-        return std::nullopt;
-    const int numCPUs = row.Integer(3);
-    if (!m_oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
-        return std::nullopt;
     if (row.Count() < PerfDataFile::FieldCount)
         return std::nullopt;
 

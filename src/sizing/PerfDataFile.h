@@ -17,8 +17,8 @@ public:
     static constexpr int FieldCount = 7;
     // One row as the computation sees it: one trailing line feed removed, at
     // most seven fields split by the tokenizer's rule with the delimiter ",".
-    // The commas are found on demand, only as far as a question needs: most
-    // rows are dropped on their first numbers.
+    // The commas among the first 64 bytes are found at once, later ones only
+    // when a question needs them: most rows are dropped on their first numbers.
     class Row {
     public:
         explicit Row(QByteArrayView line)

@@ -2,6 +2,9 @@
 // at 10k, 100k, 1M and 10M rows: the start-up scan against a plain C
 // fgets/atoi loop, `wc -l` and `mawk` finding the same maximum; the
 // computation (checks off, every row read, none usable) against the scan.
+// The machine is shared, so each figure is a median of repetitions that run
+// interleaved in random order: a busy spell then falls on both sides of a
+// ratio alike instead of on one of them.
 #include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
@@ -20,12 +23,18 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int Sizes[] = {10'000, 100'000, 1'000'000, 10'000'000};
 constexpr int LargestCapacity = 4999;
 constexpr int Users = 2500; // of the computation, which asks for availability 2
+constexpr int Repeats = 7;
+// mawk takes seconds over the largest file, and no figure rests on it.
+constexpr int MawkRepeats = 3;
 
 QTemporaryDir* g_dir = nullptr;
 
@@ -67,6 +76,9 @@ void WriteRows(int rows)
         }
     }
     file.write(chunk);
+    // On disk before the first measurement, so that no write-back runs under it.
+    file.flush();
+    ::fsync(file.handle());
 }
 
 void BM_Scan(benchmark::State& state)
@@ -140,20 +152,34 @@ void BM_Computation(benchmark::State& state)
     }
 }
 
+// Real time throughout: the yardsticks that are child processes spend theirs outside this one.
 void Sized(benchmark::internal::Benchmark* b)
 {
     for (int rows : Sizes)
         b->Arg(rows);
-    b->ArgName("rows")->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+    b->ArgName("rows")->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->ReportAggregatesOnly(true);
+}
+
+// A short warm-up first, so that no side meets a file that has dropped out of the cache.
+void Repeated(benchmark::internal::Benchmark* b)
+{
+    Sized(b);
+    b->MinWarmUpTime(0.1)->Repetitions(Repeats);
+}
+
+void MawkRepeated(benchmark::internal::Benchmark* b)
+{
+    Sized(b);
+    b->Repetitions(MawkRepeats);
 }
 
 }
 
-BENCHMARK(BM_Scan)->Apply(Sized);
-BENCHMARK(BM_CLoop)->Apply(Sized);
-BENCHMARK(BM_Wc)->Apply(Sized);
-BENCHMARK(BM_Mawk)->Apply(Sized);
-BENCHMARK(BM_Computation)->Apply(Sized);
+BENCHMARK(BM_Scan)->Apply(Repeated);
+BENCHMARK(BM_CLoop)->Apply(Repeated);
+BENCHMARK(BM_Wc)->Apply(Repeated);
+BENCHMARK(BM_Mawk)->Apply(MawkRepeated);
+BENCHMARK(BM_Computation)->Apply(Repeated);
 
 int main(int argc, char** argv)
 {
@@ -162,11 +188,23 @@ int main(int argc, char** argv)
     for (int rows : Sizes)
         WriteRows(rows);
 
-    benchmark::Initialize(&argc, argv);
+    // Interleaved unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The median of a benchmark's repetitions at one size, 0 when it did not run.
     const auto time = [&](const char* name, int rows) {
-        return reporter.times[std::string(name) + "/rows:" + std::to_string(rows) + "/min_time:1.000/real_time"];
+        const std::string prefix = std::string(name) + "/rows:" + std::to_string(rows) + "/";
+        const std::string suffix = "_median";
+        for (const auto& [run, value] : reporter.times) {
+            if (run.starts_with(prefix) && run.ends_with(suffix))
+                return value;
+        }
+        return 0.0;
     };
     const auto ratio = [&](const char* label, const char* project, const char* yardstick, int rows) {
         const double a = time(project, rows);

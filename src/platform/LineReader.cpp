@@ -31,6 +31,7 @@ void LineReader::Close()
     m_pos = 0;
     m_end = 0;
     m_atEnd = true;
+    LookAhead();
 }
 
 void LineReader::SkipByteOrderMark()
@@ -39,6 +40,14 @@ void LineReader::SkipByteOrderMark()
     }
     if (m_end - m_pos >= 3 && std::memcmp(m_buffer.constData() + m_pos, "\xEF\xBB\xBF", 3) == 0)
         m_pos += 3;
+    LookAhead();
+}
+
+// Starts the line ends ahead afresh at m_pos: after a line of the slow way, or a move of the buffer.
+void LineReader::LookAhead()
+{
+    m_block = m_pos;
+    m_feeds = m_end - m_pos >= BlockBytes ? BlockMask(m_buffer.constData() + m_pos, '\n') : 0;
 }
 
 // Moves what is left to the front and reads more behind it; false when nothing more came.
@@ -87,6 +96,7 @@ bool LineReader::ReadLineSlowly(QByteArrayView& line)
         m_pos += length;
     }
     line = QByteArrayView(start, length);
+    LookAhead();
     return true;
 }
 

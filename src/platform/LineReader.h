@@ -4,7 +4,13 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Reads a text file the way the C library's line read with a 1,024-byte buffer
 // does: a line of at most 1,023 characters including its line feed, so a longer
@@ -13,6 +19,7 @@
 class LineReader {
 public:
     static constexpr qsizetype MaxPiece = 1023;
+    static constexpr qsizetype BlockBytes = 64;
 
     bool Open(const QString& path);
     // Drops a UTF-8 byte order mark at the very start of the file; call before the first read.
@@ -21,12 +28,18 @@ public:
     // The view points into the reader's buffer and holds until the next call.
     bool ReadLine(QByteArrayView& line)
     {
-        // Most lines are short and end in a line feed alone, well inside the buffer.
-        if (m_end - m_pos > MaxPiece) {
+        // Most lines are short and end in a line feed alone: their ends are
+        // found 64 bytes at a time ahead of them, not by one search per line,
+        // as far as a piece reaches and while 64 bytes of the buffer remain.
+        while (!m_feeds && m_block + BlockBytes < m_pos + MaxPiece && m_block + 2 * BlockBytes <= m_end) {
+            m_block += BlockBytes;
+            m_feeds = BlockMask(m_buffer.constData() + m_block, '\n');
+        }
+        if (m_feeds) {
             const char* start = m_buffer.constData() + m_pos;
-            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', MaxPiece));
-            if (feed && (feed == start || feed[-1] != '\r')) {
-                const qsizetype length = feed - start + 1;
+            const qsizetype length = m_block + std::countr_zero(m_feeds) - m_pos + 1;
+            if (length <= MaxPiece && (length == 1 || start[length - 2] != '\r')) {
+                m_feeds &= m_feeds - 1;
                 m_pos += length;
                 line = QByteArrayView(start, length);
                 return true;
@@ -37,13 +50,60 @@ public:
     bool ReadLine(QByteArray& line);
     void Close();
 
+    // Bit b set when byte b of the 64 bytes at block is c; sixteen bytes at a
+    // time and without a branch on the bytes.
+    static quint64 BlockMask(const char* block, char c)
+    {
+        quint64 mask = 0;
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi8(c);
+        for (qsizetype at = 0; at < BlockBytes; at += 16) {
+            const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+            mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, wanted)))) << at;
+        }
+#else
+        for (qsizetype b = 0; b < BlockBytes; ++b)
+            mask |= quint64(block[b] == c) << b;
+#endif
+        return mask;
+    }
+    // Bit b set when byte b of bytes (b below 64) is c. On fewer than 64
+    // bytes the last loads overlap the ones before instead of reading past.
+    static quint64 NearMask(QByteArrayView bytes, char c)
+    {
+        const qsizetype n = bytes.size();
+        if (n >= BlockBytes)
+            return BlockMask(bytes.data(), c);
+        quint64 mask = 0;
+#ifdef __SSE2__
+        if (n >= 16) {
+            const __m128i wanted = _mm_set1_epi8(c);
+            for (qsizetype block = 0; block < BlockBytes; block += 16) {
+                const qsizetype at = std::min(block, n - 16);
+                const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+                mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, wanted)))) << at;
+            }
+            return mask;
+        }
+#endif
+        for (qsizetype b = 0; b < n; ++b)
+            mask |= quint64(bytes[b] == c) << b;
+        return mask;
+    }
+
 private:
     bool ReadLineSlowly(QByteArrayView& line);
     bool Fill();
+    void LookAhead();
 
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
     bool m_atEnd = true;
+    // The line ends at m_pos or later in the 64 bytes at m_block, one bit
+    // each; none lie between m_pos and m_block. Zero at m_block == m_pos
+    // can also mean that no 64 bytes were left to look at.
+    qsizetype m_block = 0;
+    quint64 m_feeds = 0;
 };

@@ -6,7 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <array>
+#include <bit>
 #include <optional>
 
 // The performance data file: one server configuration per line, seven
@@ -17,23 +17,45 @@ public:
     static constexpr int FieldCount = 7;
     // One row as the computation sees it: one trailing line feed removed, at
     // most seven fields split by the tokenizer's rule with the delimiter ",".
-    // Fields are found from the commas on demand: most rows are dropped on
-    // their numbers alone.
+    // The commas among the first 64 bytes are found at once, later ones only
+    // when a question needs them: most rows are dropped on their first numbers.
     class Row {
     public:
-        explicit Row(QByteArrayView line);
-        int Count() const { return m_nCount; }
-        QByteArrayView Field(int i) const; // i below Count()
+        explicit Row(QByteArrayView line)
+            : m_line(line.endsWith('\n') ? line.chopped(1) : line)
+            , m_nearCommas(LineReader::NearMask(m_line, ','))
+        {
+        }
+        int Count() const;
+        // Whether field i is there: cheaper than Count() for the first fields.
+        bool Has(int i) const { return i == 0 || Comma(i - 1) >= 0; }
+        // Fields i for which Has(i), or i below Count().
+        QByteArrayView Field(int i) const;
         // The field as an integer: the conversion skips the white space that
         // the split would, and stops at the comma that ends the field.
         int Integer(int i) const { return StringToInt(m_line.sliced(Start(i))); }
+
     private:
-        qsizetype Start(int i) const { return i == 0 ? 0 : m_commas[size_t(i - 1)] + 1; }
+        static constexpr qsizetype NearBytes = LineReader::BlockBytes;
+
+        qsizetype Start(int i) const { return i == 0 ? 0 : Comma(i - 1) + 1; }
+        // Where comma k (from 0) of the line is, -1 without one. The first
+        // bytes' commas are one mask, found without a branch on the bytes:
+        // rows are dropped on their numbers, and a mispredicted branch per
+        // comma would cost more than the whole split.
+        qsizetype Comma(int k) const
+        {
+            quint64 mask = m_nearCommas;
+            for (int j = 0; j < k; ++j)
+                mask &= mask - 1;
+            if (mask)
+                return std::countr_zero(mask);
+            return m_line.size() > NearBytes ? FarComma(k) : -1;
+        }
+        qsizetype FarComma(int k) const;
 
         QByteArrayView m_line;
-        std::array<qsizetype, FieldCount> m_commas;
-        int m_nCommas = 0;
-        int m_nCount = 0;
+        quint64 m_nearCommas = 0; // bit b set when byte b is a comma
     };
 
     bool Open(const QString& path);

@@ -22,6 +22,9 @@ namespace {
 const QString ConnectionWarning = QStringLiteral(
     "Orvane Configurator may not work because internet connection is not available.\n Click OK to continue the "
     "program.The solution list may contain invalid configurations. \n Click Cancel to exit the program");
+constexpr int FullBar = 100;
+constexpr int ReportEvery = 256;
+
 const QString NoConfigurationMessage =
     QStringLiteral("Tessaline Migration Sizer for cc:Mail is not able to suggest a configuration!\n\n");
 
@@ -49,6 +52,116 @@ double RaidStorageFactor(int raidLevel)
     }
 }
 
+}
+
+int ScaleByRaid(int value, int raidLevel)
+{
+    const double factor = RaidCapacityFactor(raidLevel);
+    if (factor == 1.0)
+        return value; // the common case, without the trip through double
+    const double scaled = std::trunc(double(value) * factor);
+    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+}
+
+namespace {
+
+bool IsTower(const CSizingInputs& inputs)
+{
+    return inputs.m_strFormFactor == QLatin1String("Tower");
+}
+
+// The selection rules of one computation, with what they take from the answers
+// worked out once: they run over every row of the file.
+class RowSelection {
+public:
+    RowSelection(const CSizingInputs& inputs, int singleServerLimit)
+        : m_inputs(inputs)
+        , m_users(inputs.m_nDominoUsers)
+        , m_availability(inputs.m_nAvailability)
+        , m_scaled(RaidCapacityFactor(inputs.m_nRaidLevel) != 1.0)
+        , m_oneServer(inputs.m_nDominoUsers <= singleServerLimit)
+        , m_tower(IsTower(inputs))
+    {
+    }
+
+    std::optional<CSolution> CandidateOf(QByteArrayView line) const
+    {
+        // The users test comes first, straight from the bytes: most rows fail
+        // it. Field 0 opens the line, so the conversion of the line is its
+        // value and the row need not even be split for it.
+        const int firstField = StringToInt(line);
+        // No call per row for the levels that leave capacities as they are.
+        const int capacity = m_scaled ? ScaleByRaid(firstField, m_inputs.m_nRaidLevel) : firstField;
+        if (m_oneServer && m_users > capacity)
+            return std::nullopt;
+        // Then the other numbers; rows of fewer than seven fields cannot be
+        // used, but the numbers need fewer of the commas.
+        const PerfDataFile::Row row(line);
+        if (!row.Has(5) || row.Integer(4) < m_availability)
+            return std::nullopt;
+        const int numCPUs = row.Integer(3);
+        if (!m_oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
+            return std::nullopt;
+        return CandidateOfSplitRow(row, numCPUs, capacity);
+    }
+
+private:
+    // Out of line, so that the loop over the rows stays small around the tests above.
+    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
+                                                                   int capacity) const;
+    CSolution Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const;
+
+    const CSizingInputs& m_inputs;
+    const int m_users;
+    const int m_availability;
+    const bool m_scaled;
+    const bool m_oneServer;
+    const bool m_tower;
+};
+
+std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
+                                                           int capacity) const
+{
+    if (row.Count() < PerfDataFile::FieldCount)
+        return std::nullopt;
+
+    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
+    const QByteArrayView systems = row.Field(6);
+    const qsizetype bar = systems.indexOf('|');
+    const QByteArrayView system = m_tower ? (bar < 0 ? QByteArrayView() : systems.first(bar))
+                                          : (bar < 0 ? systems : systems.sliced(bar + 1));
+    if (system.indexOf("NULL") >= 0)
+        return std::nullopt;
+    return Candidate(row, system, numCPUs, capacity);
+}
+
+CSolution RowSelection::Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const
+{
+    CSolution s;
+    s.m_strModel = PerfDataFile::Text(row.Field(1));
+    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
+    s.m_nNumCPUs = numCPUs;
+    s.m_nMemoryMB = m_inputs.m_nMemoryMB;
+    s.m_dStorageGB = m_inputs.m_dTotalStorage * RaidStorageFactor(m_inputs.m_nRaidLevel);
+    s.m_nAvailability = m_inputs.m_nAvailability;
+    s.m_nNumServers = 1;
+    s.m_strFormFactor = m_inputs.GetFormFactor();
+    s.m_strDriveSize = m_inputs.GetDriveSize();
+    s.m_strTapeTechnology = m_inputs.GetTapeTechnology();
+    s.m_nNumTape = m_inputs.m_nNumTape;
+    s.m_strDiskController = m_inputs.GetDiskController();
+    s.m_strSystem = PerfDataFile::Text(system);
+    s.m_nDiskPlacement = m_inputs.m_nDiskPlacement;
+    s.m_nRaidLevel = m_inputs.m_nRaidLevel;
+    if (m_oneServer)
+        return s;
+    // users > singleServerLimit >= 0 here, so there is at least one server.
+    s.m_nNumServers = int(std::ceil(double(m_users) / double(capacity)));
+    s.m_nMemoryMB = m_inputs.m_nMemoryMB / s.m_nNumServers;
+    s.m_dStorageGB = m_inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
+    return s;
+}
+
 // One candidate on its way: its configurator check may still be outstanding.
 struct PendingCandidate {
     CSolution candidate;
@@ -64,7 +177,7 @@ public:
                 int maxChecksInFlight)
         : m_inputs(inputs)
         , m_file(file)
-        , m_singleServerLimit(singleServerLimit)
+        , m_selection(inputs, singleServerLimit)
         , m_configuratorCheck(configuratorCheck)
         , m_checker(checker)
         , m_progress(progress)
@@ -113,13 +226,15 @@ public:
         QByteArrayView line;
         // Rows that yield nothing are passed over here: most rows do.
         while (m_file.ReadLine(line)) {
-            m_progress.SetProgress(m_lineCount++);
-            std::optional<CSolution> candidate = CandidateOfRow(line, m_inputs, m_singleServerLimit);
+            const bool reported = ReportProgress();
+            ++m_lineCount;
+            std::optional<CSolution> candidate = m_selection.CandidateOf(line);
             if (candidate) {
                 Queue(std::move(*candidate));
                 return true;
             }
-            if (Stopped())
+            // The window takes the user's close only while it answers, in a report.
+            if (reported && Stopped())
                 return true;
         }
         m_atEnd = true;
@@ -139,6 +254,17 @@ public:
     void AbandonChecks() { m_pending.clear(); }
 
 private:
+    // The bar is full from line 100 on, so later lines are reported only now
+    // and then: often enough for the window to answer (repaint, its close
+    // box), without a call per line. True when this line was reported.
+    bool ReportProgress()
+    {
+        if (m_lineCount > FullBar && m_lineCount % ReportEvery != 0)
+            return false;
+        m_progress.SetProgress(m_lineCount);
+        return true;
+    }
+
     void Queue(CSolution candidate)
     {
         auto p = std::make_unique<PendingCandidate>();
@@ -154,7 +280,7 @@ private:
 
     CSizingInputs& m_inputs;
     PerfDataFile& m_file;
-    const int m_singleServerLimit;
+    const RowSelection m_selection;
     int& m_configuratorCheck;
     const CandidateChecker& m_checker;
     ProgressService& m_progress;
@@ -188,72 +314,12 @@ private:
     bool m_shown = true;
 };
 
-bool IsTower(const CSizingInputs& inputs)
-{
-    return inputs.m_strFormFactor == QLatin1String("Tower");
 }
 
-}
-
-int ScaleByRaid(int value, int raidLevel)
-{
-    const double factor = RaidCapacityFactor(raidLevel);
-    if (factor == 1.0)
-        return value; // the common case, without the trip through double
-    const double scaled = std::trunc(double(value) * factor);
-    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
-}
 
 std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
-    // The integer tests come first, straight from the bytes: most rows fail
-    // them. Field 0 opens the line, so the conversion of the line is its value
-    // and the row need not even be split for it.
-    const int capacity = ScaleByRaid(StringToInt(line), inputs.m_nRaidLevel);
-    const int users = inputs.m_nDominoUsers;
-    const bool oneServer = users <= singleServerLimit;
-    if (oneServer && users > capacity)
-        return std::nullopt;
-    const PerfDataFile::Row row(line);
-    if (row.Count() < PerfDataFile::FieldCount)
-        return std::nullopt;
-    if (row.Integer(4) < inputs.m_nAvailability)
-        return std::nullopt;
-    const int numCPUs = row.Integer(3);
-    if (!oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
-        return std::nullopt;
-
-    // Field 6 is "tower|rack"; without a bar the whole field is the rack part.
-    const QByteArrayView systems = row.Field(6);
-    const qsizetype bar = systems.indexOf('|');
-    const QByteArrayView system = IsTower(inputs) ? (bar < 0 ? QByteArrayView() : systems.first(bar))
-                                                  : (bar < 0 ? systems : systems.sliced(bar + 1));
-    if (system.indexOf("NULL") >= 0)
-        return std::nullopt;
-
-    CSolution s;
-    s.m_strModel = PerfDataFile::Text(row.Field(1));
-    s.m_strProcessor = PerfDataFile::Text(row.Field(2));
-    s.m_nNumCPUs = numCPUs;
-    s.m_nMemoryMB = inputs.m_nMemoryMB;
-    s.m_dStorageGB = inputs.m_dTotalStorage * RaidStorageFactor(inputs.m_nRaidLevel);
-    s.m_nAvailability = inputs.m_nAvailability;
-    s.m_nNumServers = 1;
-    s.m_strFormFactor = inputs.GetFormFactor();
-    s.m_strDriveSize = inputs.GetDriveSize();
-    s.m_strTapeTechnology = inputs.GetTapeTechnology();
-    s.m_nNumTape = inputs.m_nNumTape;
-    s.m_strDiskController = inputs.GetDiskController();
-    s.m_strSystem = PerfDataFile::Text(system);
-    s.m_nDiskPlacement = inputs.m_nDiskPlacement;
-    s.m_nRaidLevel = inputs.m_nRaidLevel;
-    if (oneServer)
-        return s;
-    // users > singleServerLimit >= 0 here, so there is at least one server.
-    s.m_nNumServers = int(std::ceil(double(users) / double(capacity)));
-    s.m_nMemoryMB = inputs.m_nMemoryMB / s.m_nNumServers;
-    s.m_dStorageGB = inputs.m_dTotalStorage / s.m_nNumServers; // no RAID factor across several servers
-    return s;
+    return RowSelection(inputs, singleServerLimit).CandidateOf(line);
 }
 
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,
@@ -281,7 +347,7 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
     }
     run.AbandonChecks();
 
-    progress.SetProgress(100);
+    progress.SetProgress(FullBar);
     shown.Finish();
     file.Close();
 

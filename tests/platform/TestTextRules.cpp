@@ -5,6 +5,7 @@
 #include "platform/StringToInt.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <climits>
@@ -18,6 +19,9 @@ private slots:
     void stringToInt();
     void lineReaderPieces_data();
     void lineReaderPieces();
+    void lineReaderMatchesTheCharacterRules_data();
+    void lineReaderMatchesTheCharacterRules();
+    void nearMaskMarksTheFirstBytes();
     void dataFilesMatchWithoutCase();
     void dataFilesAreRegularFiles_data();
     void dataFilesAreRegularFiles();
@@ -119,6 +123,93 @@ void TestTextRules::lineReaderPieces()
         got << line;
     QCOMPARE(got, lines);
     QVERIFY(!reader.ReadLine(line));
+}
+
+namespace {
+
+// The line rules one character at a time: a carriage return and line feed pair
+// becomes a line feed, then a piece ends after a line feed or at 1,023 characters.
+QList<QByteArray> CharacterRuleLines(const QByteArray& content)
+{
+    QList<QByteArray> lines;
+    QByteArray piece;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+            continue;
+        piece += content[i];
+        if (content[i] == '\n' || piece.size() == LineReader::MaxPiece) {
+            lines << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        lines << piece;
+    return lines;
+}
+
+// Lines of lengths from shortest to longest, each ending in a line feed, a
+// pair or (now and then) nothing, until the content passes size bytes.
+QByteArray MixedLines(quint32 seed, int shortest, int longest, qsizetype size)
+{
+    QRandomGenerator random(seed);
+    QByteArray content;
+    while (content.size() < size) {
+        const int length = random.bounded(shortest, longest + 1);
+        for (int i = 0; i < length; ++i)
+            content += "0123456789,x \r"[random.bounded(14)];
+        const int end = random.bounded(10);
+        content += end < 6 ? "\n" : end < 9 ? "\r\n" : "";
+    }
+    return content;
+}
+
+}
+
+void TestTextRules::lineReaderMatchesTheCharacterRules_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    // Sizes beyond the reader's chunk, so that lines straddle its refills.
+    QTest::newRow("short lines") << MixedLines(1, 0, 90, 700'000);
+    QTest::newRow("lines about one block long") << MixedLines(2, 50, 140, 700'000);
+    QTest::newRow("lines about a piece long") << MixedLines(3, 1000, 1100, 700'000);
+    QTest::newRow("short and very long lines") << MixedLines(4, 0, 3000, 700'000);
+    QTest::newRow("empty lines and pairs only") << MixedLines(5, 0, 1, 300'000);
+    QTest::newRow("no line end at all") << QByteArray(600'000, '7');
+}
+
+void TestTextRules::lineReaderMatchesTheCharacterRules()
+{
+    QFETCH(QByteArray, content);
+
+    TestHome home;
+    const QString path = home.WorkDir() + QStringLiteral("/text.txt");
+    TestHome::WriteFile(path, content);
+
+    LineReader reader;
+    QVERIFY(reader.Open(path));
+    QList<QByteArray> got;
+    QByteArrayView line;
+    while (reader.ReadLine(line))
+        got << line.toByteArray();
+    const QList<QByteArray> expected = CharacterRuleLines(content);
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QVERIFY2(got[i] == expected[i], qPrintable(QStringLiteral("line %1").arg(i)));
+}
+
+void TestTextRules::nearMaskMarksTheFirstBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 80; ++i)
+        bytes += i % 3 == 0 || i == 63 ? ',' : 'a';
+    for (qsizetype n = 0; n <= bytes.size(); ++n) {
+        const QByteArrayView view(bytes.constData(), n);
+        quint64 expected = 0;
+        for (qsizetype b = 0; b < std::min<qsizetype>(n, 64); ++b)
+            expected |= quint64(view[b] == ',') << b;
+        QVERIFY2(LineReader::NearMask(view, ',') == expected, qPrintable(QStringLiteral("%1 bytes").arg(n)));
+    }
 }
 
 void TestTextRules::dataFilesMatchWithoutCase()

@@ -122,6 +122,14 @@ void TestPerfDataFile::rowSplitKeepsSevenFields_data()
         << "1, a ,b\t,\tc,4,5,6\n" << QStringList{"1", "a ", "b\t", "c", "4", "5", "6"};
     QTest::newRow("a byte order mark within the line stays")
         << QString::fromUtf8("1,\uFEFFModel,P\n") << QStringList{"1", QChar(0xFEFF) + QStringLiteral("Model"), "P"};
+    QTest::newRow("long fields put the later commas past the first 64 bytes")
+        << "1500," + QString(70, QLatin1Char('M')) + ",P,2,1,2,T|R,extra\n"
+        << QStringList{"1500", QString(70, QLatin1Char('M')), "P", "2", "1", "2", "T|R"};
+    QTest::newRow("commas either side of byte 64")
+        << "1," + QString(60, QLatin1Char('a')) + ",b,c,d,e,f\n"
+        << QStringList{"1", QString(60, QLatin1Char('a')), "b", "c", "d", "e", "f"};
+    QTest::newRow("short row longer than 64 bytes")
+        << "7," + QString(90, QLatin1Char('z')) + ",\t\n" << QStringList{"7", QString(90, QLatin1Char('z')), ""};
     QTest::newRow("line feed without being the last character stays")
         << "1,a\nb\n" << QStringList{"1", "a\nb"};
 }

@@ -93,6 +93,8 @@ private slots:
     void noSolutionEmptiesListThenShowsMessageThenDisablesButtons();
     void earlierSolutionsAreDiscarded();
     void closingTheProgramStopsTheReadQuietly();
+    void longReadReportsEveryLineUpToAFullBarThenNowAndThen();
+    void closingLateInALongReadStopsIt();
 
 private:
     void WriteData(const QByteArray& content) const;
@@ -390,6 +392,59 @@ void TestSolutionComputation::closingTheProgramStopsTheReadQuietly()
     QCOMPARE(progress.calls, (QStringList{"start", "0", "1", "2", "100", "finish"}));
     QCOMPARE(inputs.m_solutions.m_nCount, 0);
     QVERIFY(!listTouched); // and no message: the scripted boxes expect none
+}
+
+namespace {
+
+QByteArray SmallRows(int count)
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i)
+        rows += "1,Small,P,2,0,2,ST|SR\n";
+    return rows;
+}
+
+}
+
+void TestSolutionComputation::longReadReportsEveryLineUpToAFullBarThenNowAndThen()
+{
+    constexpr int Lines = 5000;
+    WriteData(SmallRows(Lines - 1) + "1000,A,P,2,0,2,AT|AR\n");
+    CSizingInputs inputs(500, 0.0);
+    int check = 0;
+    RecordingProgress progress;
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 1);
+    QCOMPARE(DescribeAll(inputs.m_solutions), QStringList{"1xA|P|2|0|0.0000|0|AT"});
+
+    // Each line moves the bar until it is full, and the window sees each move.
+    QCOMPARE(progress.calls.first(), QStringLiteral("start"));
+    for (int n = 0; n <= 100; ++n)
+        QCOMPARE(progress.calls[n + 1], QString::number(n));
+    // Later lines leave it full; they are reported often enough for the
+    // window to answer, in line order, never beyond the lines read.
+    const QStringList later = progress.calls.mid(102, progress.calls.size() - 104);
+    QVERIFY(later.size() >= Lines / 1000);
+    int previous = 100;
+    for (const QString& call : later) {
+        const int n = call.toInt();
+        QVERIFY2(n > previous && n - previous <= 1000 && n < Lines, qPrintable(call));
+        previous = n;
+    }
+    QVERIFY(Lines - previous <= 1000);
+    QCOMPARE(progress.calls.mid(progress.calls.size() - 2), (QStringList{"100", "finish"}));
+}
+
+void TestSolutionComputation::closingLateInALongReadStopsIt()
+{
+    WriteData(SmallRows(20000) + "1000,A,P,2,0,2,AT|AR\n");
+    CSizingInputs inputs(500, 0.0);
+    int check = 0;
+    ClosingProgress progress(110); // once the bar has been full for a while
+    QCOMPARE(ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check, ConfiguratorChecker(), progress), 0);
+    QCOMPARE(inputs.m_solutions.m_nCount, 0);
+    // The read ended soon after the close, far from the end of the file.
+    QCOMPARE(progress.calls.size(), 111 + 2);
+    QVERIFY(progress.calls[progress.calls.size() - 3].toInt() < 10000);
 }
 
 SIZER_TEST_CLASS(TestSolutionComputation)

@@ -98,8 +98,12 @@ void CSizerApp::SeedProfileOnFirstRun()
     }
     QList<CPrivateProfile::Entry> entries = SeededEntries();
     // A seeding cut short by an earlier crash left keys out: they are filled in, the others kept.
-    if (!profile.GetString(VendorSection, VendorNameKey).isEmpty())
-        entries.removeIf([&](const CPrivateProfile::Entry& entry) { return profile.HasKey(entry.section, entry.key); });
+    // Without a vendor name the vendor record is written anew; a configurator
+    // address the user set, even before the first start, is always kept.
+    const bool vendorKept = !profile.GetString(VendorSection, VendorNameKey).isEmpty();
+    entries.removeIf([&](const CPrivateProfile::Entry& entry) {
+        return (vendorKept || entry.section == ConfiguratorSection) && profile.HasKey(entry.section, entry.key);
+    });
     if (!entries.isEmpty())
         profile.WriteStrings(entries);
 }

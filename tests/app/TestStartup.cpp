@@ -60,7 +60,8 @@ private slots:
 
     void firstRunSeedsTheProfile();
     void laterRunWritesNothing();
-    void emptyVendorNameReseedsEverything();
+    void emptyVendorNameReseedsTheVendorRecord();
+    void configuratorAddressSetBeforeTheFirstRunIsKept();
     void configuratorUrlIsReadOnEveryCall();
     void missingDataFileEndsBeforeAnyWindow_data();
     void missingDataFileEndsBeforeAnyWindow();
@@ -135,7 +136,7 @@ void TestStartup::laterRunWritesNothing()
     QCOMPARE(theApp.GetConfiguratorUrl(), QString());
 }
 
-void TestStartup::emptyVendorNameReseedsEverything()
+void TestStartup::emptyVendorNameReseedsTheVendorRecord()
 {
     m_home->CopyShippedData();
     TestHome::WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=\nVendor eMail=old@example.org\n"
@@ -143,7 +144,26 @@ void TestStartup::emptyVendorNameReseedsEverything()
                                      "[Configurator]\nConfigurator URL=http://old.example.org/?\n");
     theApp.InitInstance();
 
-    VerifyDefaultVendorRecord();
+    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
+    QCOMPARE(g_pVendorInfo->m_strVendorEMail, QStringLiteral("sales@orvane.example"));
+    QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
+    QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
+    QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
+    // The configurator address is the user's, not part of the vendor record.
+    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://old.example.org/?"));
+}
+
+void TestStartup::configuratorAddressSetBeforeTheFirstRunIsKept()
+{
+    m_home->CopyShippedData();
+    TestHome::WriteFile(m_home->ProfilePath(), "[Configurator]\nConfigurator URL=http://127.0.0.1:8080/cgi-bin/configure?\n");
+    theApp.InitInstance();
+
+    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://127.0.0.1:8080/cgi-bin/configure?"));
+    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
+    const QByteArray profile = TestHome::ReadFile(m_home->ProfilePath());
+    QCOMPARE(profile.count("Configurator URL="), 1);
+    QVERIFY2(profile.contains("Vendor Fax Number=1-800-555-0199\n"), profile.constData());
 }
 
 void TestStartup::configuratorUrlIsReadOnEveryCall()

@@ -144,12 +144,13 @@ void TestVendorInfoDlg::emptyNameMakesTheNextStartSeedTheDefaults()
     }
     QCOMPARE(ProfileVendor(), (QStringList{{}, {}, QStringLiteral("555-0100"), {}, {}}));
 
-    // The next start finds no vendor name and writes every default again.
+    // The next start finds no vendor name and writes the vendor defaults again;
+    // the configurator address is no part of the vendor record and stays.
     m_wizard->DestroyWizard();
     theApp.InitInstance();
     QCOMPARE(ProfileVendor(), Defaults());
     QCOMPARE(SessionVendor(), Defaults());
-    QCOMPARE(theApp.GetConfiguratorUrl(), QString::fromUtf8(BuildSettings::ConfiguratorURL));
+    QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://edited.example/?"));
 }
 
 void TestVendorInfoDlg::optionButtonRunsTheDialog()

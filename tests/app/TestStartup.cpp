@@ -38,8 +38,8 @@ public:
     int pageIndex = -1;
 };
 
-// The session's vendor record and the configurator address hold the build's defaults.
-void VerifyDefaultVendorRecord()
+// The session's vendor record holds the build's defaults.
+void VerifyDefaultVendor()
 {
     QVERIFY(g_pVendorInfo);
     QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
@@ -47,6 +47,12 @@ void VerifyDefaultVendorRecord()
     QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
     QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
     QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
+}
+
+// The vendor record and the configurator address hold the build's defaults.
+void VerifyDefaultVendorRecord()
+{
+    VerifyDefaultVendor();
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://configurator.orvane.example/cgi-bin/configure?"));
 }
 
@@ -144,11 +150,7 @@ void TestStartup::emptyVendorNameReseedsTheVendorRecord()
                                      "[Configurator]\nConfigurator URL=http://old.example.org/?\n");
     theApp.InitInstance();
 
-    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
-    QCOMPARE(g_pVendorInfo->m_strVendorEMail, QStringLiteral("sales@orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorTelephone, QStringLiteral("1-800-555-0199"));
-    QCOMPARE(g_pVendorInfo->m_strVendorURL, QStringLiteral("www.orvane.example"));
-    QCOMPARE(g_pVendorInfo->m_strVendorFax, QStringLiteral("1-800-555-0199"));
+    VerifyDefaultVendor();
     // The configurator address is the user's, not part of the vendor record.
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://old.example.org/?"));
 }
@@ -160,7 +162,7 @@ void TestStartup::configuratorAddressSetBeforeTheFirstRunIsKept()
     theApp.InitInstance();
 
     QCOMPARE(theApp.GetConfiguratorUrl(), QStringLiteral("http://127.0.0.1:8080/cgi-bin/configure?"));
-    QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Orvane"));
+    VerifyDefaultVendor();
     const QByteArray profile = TestHome::ReadFile(m_home->ProfilePath());
     QCOMPARE(profile.count("Configurator URL="), 1);
     QVERIFY2(profile.contains("Vendor Fax Number=1-800-555-0199\n"), profile.constData());

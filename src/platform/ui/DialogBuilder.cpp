@@ -275,7 +275,7 @@ void DialogBuilder::Adopt(int id, QWidget* widget)
 
 QString DialogBuilder::ObjectName(int id)
 {
-    return QStringLiteral("control%1").arg(id);
+    return QLatin1String("control") + QString::number(id);
 }
 
 QHash<int, QWidget*> DialogBuilder::BuildWindow(QWidget* window, const DialogTemplate& dialog)
@@ -302,14 +302,15 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
             widget->setObjectName(ObjectName(control.id));
             controls.insert(control.id, widget);
         }
+        const QString label = StripMnemonic(control.text);
         if (!control.accessibleName.isEmpty())
             widget->setAccessibleName(control.accessibleName);
         else if (control.kind == ControlKind::UpDown && previous)
             widget->setAccessibleName(previous->accessibleName());
         else if (IsLabelled(control.kind) && !pendingName.isEmpty())
             widget->setAccessibleName(pendingName);
-        else if (!control.text.isEmpty() && control.kind != ControlKind::Picture)
-            widget->setAccessibleName(StripMnemonic(control.text));
+        else if (!label.isEmpty() && control.kind != ControlKind::Picture)
+            widget->setAccessibleName(label);
 
         if (control.kind == ControlKind::Radio) {
             if (!group || (control.style & ControlStyle::Group)) {
@@ -325,7 +326,7 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
             pendingLabel->setBuddy(widget);
         if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox) {
             pendingLabel = control.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
-            pendingName = StripMnemonic(control.text);
+            pendingName = label;
         } else if (control.kind != ControlKind::UpDown) {
             pendingLabel = nullptr;
             // A group box names every list inside it until the next label.

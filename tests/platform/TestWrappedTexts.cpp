@@ -44,7 +44,10 @@ void TestWrappedTexts::linesTakeWordsWhileTheyFit()
 
     QWidget dialog;
     dialog.setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
-    const DialogTemplate table{1, width + 10, 60, QStringLiteral("Wrapped"),
+    const DialogTemplate table{1,
+                               width + 10,
+                               60,
+                               QStringLiteral("Wrapped"),
                                {{ControlKind::Button, 1, 5, 5, width, 50, text, ControlStyle::Wrap}}};
     DialogBuilder builder(&dialog);
     auto* button = qobject_cast<QPushButton*>(builder.Build(table).value(1));
@@ -61,7 +64,8 @@ void TestWrappedTexts::linesTakeWordsWhileTheyFit()
             QVERIFY2(advance(line) <= room, qPrintable(line));
         if (i + 1 < lines.size()) {
             const QString nextWord = lines.at(i + 1).section(QLatin1Char(' '), 0, 0);
-            QVERIFY2(advance(line + QLatin1Char(' ') + nextWord) > room, qPrintable(line + QLatin1Char('|') + nextWord));
+            QVERIFY2(advance(line + QLatin1Char(' ') + nextWord) > room,
+                     qPrintable(line + QLatin1Char('|') + nextWord));
         }
     }
     QCOMPARE(lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts),

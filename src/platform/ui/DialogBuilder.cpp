@@ -153,7 +153,7 @@ QPushButton* MakeButton(const ControlTemplate& control, const QRect& rect, QWidg
 {
     auto* button = new QPushButton(dialog);
     button->setText((control.style & ControlStyle::Wrap) ? WrapText(control.text, button->font(), rect.width() - 8)
-                                                          : control.text);
+                                                         : control.text);
     button->setDefault(control.kind == ControlKind::DefaultButton);
     return button;
 }

@@ -18,21 +18,17 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 
 namespace {
 
 const char* const SortedProperty = "sizerSorted";
 
-struct BaseUnits {
-    double x;
-    double y;
-};
-
 // Measured once per font: every control of every page is placed with them.
-BaseUnits Units(const QFont& font)
+DialogBuilder::BaseUnits Units(const QFont& font)
 {
     static QString measuredFont; // its key: a QFont itself must not outlive the application
-    static BaseUnits measured{0.0, 0.0};
+    static DialogBuilder::BaseUnits measured{0.0, 0.0};
     const QString key = font.key();
     if (key != measuredFont) {
         const QFontMetricsF metrics(font);
@@ -43,22 +39,50 @@ BaseUnits Units(const QFont& font)
     return measured;
 }
 
-// Breaks text into lines that fit width, at blanks, for radio texts that wrap.
-QString WrapText(const QString& text, const QFontMetrics& metrics, int width)
+// Breaks text into lines that fit width, at blanks, for radio texts that wrap:
+// each line takes words while it fits. Shaping is the cost here, so the
+// toolkit's own wrapping of the whole text guesses where each line ends, and
+// only the guess and the word after it are measured on their own.
+QString WrapText(const QString& text, const QFont& font, int width)
 {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(StripMnemonic(candidate)) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = candidate;
-        }
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString joined = words.join(QLatin1Char(' '));
+    QList<qsizetype> starts; // of each word in joined, and one past the end
+    qsizetype start = 0;
+    for (const QString& word : words) {
+        starts << start;
+        start += word.size() + 1;
     }
-    if (!line.isEmpty())
-        lines << line;
+    starts << joined.size() + 1;
+
+    QList<qsizetype> guessedStarts;
+    QTextLayout layout(joined, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        guessedStarts << line.textStart();
+    }
+    layout.endLayout();
+
+    const QFontMetrics metrics(font);
+    const auto run = [&](qsizetype first, qsizetype end) {
+        return joined.mid(starts[first], starts[end] - 1 - starts[first]);
+    };
+    const auto fits = [&](qsizetype first, qsizetype end) {
+        return metrics.horizontalAdvance(StripMnemonic(run(first, end))) <= width;
+    };
+    QStringList lines;
+    for (qsizetype first = 0; first < words.size();) {
+        qsizetype end = first + 1;
+        while (end < words.size() && !guessedStarts.contains(starts[end]))
+            ++end;
+        while (end > first + 1 && !fits(first, end))
+            --end;
+        while (end < words.size() && fits(first, end + 1))
+            ++end;
+        lines << run(first, end);
+        first = end;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -128,8 +152,8 @@ QLineEdit* MakeEdit(const ControlTemplate& control, QWidget* dialog)
 QPushButton* MakeButton(const ControlTemplate& control, const QRect& rect, QWidget* dialog)
 {
     auto* button = new QPushButton(dialog);
-    button->setText((control.style & ControlStyle::Wrap) ? WrapText(control.text, button->fontMetrics(), rect.width() - 8)
-                                                          : control.text);
+    button->setText((control.style & ControlStyle::Wrap) ? WrapText(control.text, button->font(), rect.width() - 8)
+                                                         : control.text);
     button->setDefault(control.kind == ControlKind::DefaultButton);
     return button;
 }
@@ -141,7 +165,7 @@ QRadioButton* MakeRadio(const ControlTemplate& control, const QRect& rect, QWidg
     if (control.style & ControlStyle::Wrap) {
         const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio)
             + radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
-        text = WrapText(text, radio->fontMetrics(), rect.width() - indicator - 4);
+        text = WrapText(text, radio->font(), rect.width() - indicator - 4);
         radio->setStyle(TopAlignedRadio());
     }
     radio->setText(text);
@@ -216,12 +240,17 @@ bool IsLabelled(ControlKind kind)
 
 DialogBuilder::DialogBuilder(QWidget* dialog)
     : m_pDialog(dialog)
+    , m_units(Units(dialog->font()))
 {
 }
 
 QRect DialogBuilder::ToPixels(const QFont& font, int x, int y, int cx, int cy)
 {
-    const BaseUnits units = Units(font);
+    return ToPixels(Units(font), x, y, cx, cy);
+}
+
+QRect DialogBuilder::ToPixels(BaseUnits units, int x, int y, int cx, int cy)
+{
     const int left = qRound(x * units.x / 4);
     const int top = qRound(y * units.y / 8);
     const int right = qRound((x + cx) * units.x / 4);
@@ -231,7 +260,7 @@ QRect DialogBuilder::ToPixels(const QFont& font, int x, int y, int cx, int cy)
 
 QRect DialogBuilder::ToPixels(int x, int y, int cx, int cy) const
 {
-    return ToPixels(m_pDialog->font(), x, y, cx, cy);
+    return ToPixels(m_units, x, y, cx, cy);
 }
 
 QSize DialogBuilder::DialogSize(const DialogTemplate& dialog) const
@@ -246,7 +275,7 @@ void DialogBuilder::Adopt(int id, QWidget* widget)
 
 QString DialogBuilder::ObjectName(int id)
 {
-    return QStringLiteral("control%1").arg(id);
+    return QLatin1String("control") + QString::number(id);
 }
 
 QHash<int, QWidget*> DialogBuilder::BuildWindow(QWidget* window, const DialogTemplate& dialog)
@@ -273,14 +302,15 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
             widget->setObjectName(ObjectName(control.id));
             controls.insert(control.id, widget);
         }
+        const QString label = StripMnemonic(control.text);
         if (!control.accessibleName.isEmpty())
             widget->setAccessibleName(control.accessibleName);
         else if (control.kind == ControlKind::UpDown && previous)
             widget->setAccessibleName(previous->accessibleName());
         else if (IsLabelled(control.kind) && !pendingName.isEmpty())
             widget->setAccessibleName(pendingName);
-        else if (!control.text.isEmpty() && control.kind != ControlKind::Picture)
-            widget->setAccessibleName(StripMnemonic(control.text));
+        else if (!label.isEmpty() && control.kind != ControlKind::Picture)
+            widget->setAccessibleName(label);
 
         if (control.kind == ControlKind::Radio) {
             if (!group || (control.style & ControlStyle::Group)) {
@@ -296,7 +326,7 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
             pendingLabel->setBuddy(widget);
         if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox) {
             pendingLabel = control.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
-            pendingName = StripMnemonic(control.text);
+            pendingName = label;
         } else if (control.kind != ControlKind::UpDown) {
             pendingLabel = nullptr;
             // A group box names every list inside it until the next label.
@@ -378,6 +408,8 @@ int AddString(QComboBox* list, const QString& text)
 
 QString StripMnemonic(const QString& text)
 {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString stripped;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())

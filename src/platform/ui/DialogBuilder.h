@@ -14,6 +14,13 @@ class QWidget;
 // the average character width across, an eighth of the character height down.
 class DialogBuilder {
 public:
+    // The average character width and the height of a font: four dialog
+    // units across and eight down.
+    struct BaseUnits {
+        double x;
+        double y;
+    };
+
     explicit DialogBuilder(QWidget* dialog);
 
     static QRect ToPixels(const QFont& font, int x, int y, int cx, int cy);
@@ -31,10 +38,13 @@ public:
     static QString ObjectName(int id);
 
 private:
+    static QRect ToPixels(BaseUnits units, int x, int y, int cx, int cy);
     QWidget* Make(const ControlTemplate& control, QWidget* previous);
     QWidget* Create(const ControlTemplate& control, const QRect& rect, QWidget* previous);
 
     QWidget* m_pDialog;
+    // Of the dialog's font, which stays as it is while the controls are made.
+    BaseUnits m_units;
     QHash<int, QWidget*> m_adopted;
 };
 

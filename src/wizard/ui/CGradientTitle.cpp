@@ -1,6 +1,7 @@
 #include "wizard/ui/CGradientTitle.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 
 CGradientTitle::CGradientTitle(QWidget* parent)
@@ -44,13 +45,17 @@ void CGradientTitle::paintEvent(QPaintEvent* /*event*/)
     double red = StartColour.red();
     double green = StartColour.green();
     double blue = StartColour.blue();
-    for (int x = r.left(); x < r.left() + width; ++x) {
-        painter.fillRect(QRect(x, r.top(), 1, r.height()),
-                         QColor(int(red) & 0xFF, int(green) & 0xFF, int(blue) & 0xFF));
+    // One column of a colour per unit of width, drawn as one picture: a fill
+    // per column costs the painter far more than the band itself.
+    QImage band(width, 1, QImage::Format_RGB32);
+    auto* row = reinterpret_cast<QRgb*>(band.scanLine(0));
+    for (int x = 0; x < width; ++x) {
+        row[x] = qRgb(int(red) & 0xFF, int(green) & 0xFF, int(blue) & 0xFF);
         red += dR;
         green += dG;
         blue += dB;
     }
+    painter.drawImage(r, band);
 
     painter.setPen(TextColour);
     QString text = m_strText;

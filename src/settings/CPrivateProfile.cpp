@@ -5,7 +5,6 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
 #include <QStandardPaths>
 
 #include <optional>
@@ -163,14 +162,12 @@ struct CachedText {
 
 // The profile is read by many calls in a row; a file whose fingerprint has
 // not changed since it was parsed is not read again.
-QMutex g_cacheLock;
 QHash<QString, CachedText> g_cache;
 
 std::optional<ProfileText> Load(const QString& path)
 {
     const std::optional<Fingerprint> fingerprint = FingerprintOf(path);
     if (fingerprint) {
-        const QMutexLocker locker(&g_cacheLock);
         const auto cached = g_cache.constFind(path);
         if (cached != g_cache.cend() && cached->fingerprint == *fingerprint)
             return cached->text;
@@ -181,16 +178,13 @@ std::optional<ProfileText> Load(const QString& path)
         return std::nullopt;
     ProfileText text(bytes);
     // Taken before the read, the fingerprint can only be older than the text: a change meanwhile reads again.
-    if (result == SettingsFile::ReadResult::Ok && fingerprint && Settled(*fingerprint)) {
-        const QMutexLocker locker(&g_cacheLock);
+    if (result == SettingsFile::ReadResult::Ok && fingerprint && Settled(*fingerprint))
         g_cache.insert(path, {*fingerprint, text});
-    }
     return text;
 }
 
 void Forget(const QString& path)
 {
-    const QMutexLocker locker(&g_cacheLock);
     g_cache.remove(path);
 }
 

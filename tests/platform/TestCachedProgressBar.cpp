@@ -8,6 +8,31 @@
 
 #include <memory>
 
+namespace {
+
+// The bar drawn by the style each time beside the cached one, alike in all else.
+struct SideBySide {
+    QDialog window;
+    QProgressBar plain{&window};
+    CachedProgressBar cached{&window};
+
+    SideBySide(int value, bool textVisible)
+    {
+        window.resize(520, 60);
+        for (QProgressBar* bar : {&plain, static_cast<QProgressBar*>(&cached)}) {
+            bar->setRange(0, 100);
+            bar->setTextVisible(textVisible);
+            bar->setValue(value);
+        }
+        plain.setGeometry(10, 10, 236, 23);
+        cached.setGeometry(270, 10, 236, 23);
+    }
+    QImage Plain() { return window.grab(plain.geometry()).toImage(); }
+    QImage Cached() { return window.grab(cached.geometry()).toImage(); }
+};
+
+}
+
 class TestCachedProgressBar : public QObject {
     Q_OBJECT
 private slots:
@@ -36,23 +61,14 @@ void TestCachedProgressBar::looksAsTheStyleDrawsIt()
     QFETCH(int, value);
     QFETCH(bool, enabled);
     QFETCH(bool, textVisible);
-    QDialog window;
-    window.resize(520, 60);
-    QProgressBar plain(&window);
-    CachedProgressBar cached(&window);
-    for (QProgressBar* bar : {&plain, static_cast<QProgressBar*>(&cached)}) {
-        bar->setRange(0, 100);
-        bar->setTextVisible(textVisible);
-        bar->setValue(value);
-        bar->setEnabled(enabled);
-    }
-    plain.setGeometry(10, 10, 236, 23);
-    cached.setGeometry(270, 10, 236, 23);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage expected = window.grab(plain.geometry()).toImage();
-    QCOMPARE(window.grab(cached.geometry()).toImage(), expected);
-    QCOMPARE(window.grab(cached.geometry()).toImage(), expected);
+    SideBySide bars(value, textVisible);
+    bars.plain.setEnabled(enabled);
+    bars.cached.setEnabled(enabled);
+    bars.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+    const QImage expected = bars.Plain();
+    QCOMPARE(bars.Cached(), expected);
+    QCOMPARE(bars.Cached(), expected);
 }
 
 // A drawing kept for one style is not shown for a bar of another.
@@ -63,27 +79,17 @@ void TestCachedProgressBar::drawsAnewForAnotherStyle()
                                                                                       : QStyleFactory::keys().last();
     std::unique_ptr<QStyle> style(QStyleFactory::create(other));
     QVERIFY(style);
-    QDialog window;
-    window.resize(520, 60);
-    QProgressBar plain(&window);
-    CachedProgressBar cached(&window);
-    for (QProgressBar* bar : {&plain, static_cast<QProgressBar*>(&cached)}) {
-        bar->setRange(0, 100);
-        bar->setTextVisible(false);
-        bar->setValue(57);
-    }
-    plain.setGeometry(10, 10, 236, 23);
-    cached.setGeometry(270, 10, 236, 23);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage first = window.grab(cached.geometry()).toImage();
+    SideBySide bars(57, false);
+    bars.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bars.window));
+    const QImage first = bars.Cached();
 
-    plain.setStyle(style.get());
-    cached.setStyle(style.get());
-    const QImage expected = window.grab(plain.geometry()).toImage();
+    bars.plain.setStyle(style.get());
+    bars.cached.setStyle(style.get());
+    const QImage expected = bars.Plain();
     if (expected == first)
         QSKIP("the other style draws the bar alike");
-    QCOMPARE(window.grab(cached.geometry()).toImage(), expected);
+    QCOMPARE(bars.Cached(), expected);
 }
 
 SIZER_TEST_CLASS(TestCachedProgressBar)

@@ -106,23 +106,38 @@ void TestTextRules::lineReaderPieces_data()
     QTest::newRow("CR LF across a chunk boundary") << straddle << expected;
 }
 
-void TestTextRules::lineReaderPieces()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(QList<QByteArray>, lines);
+namespace {
 
+// Every line the reader gives for content, through its copying read (Line
+// QByteArray) or its view into the buffer (QByteArrayView); after the last,
+// a further read must find the end too.
+template <typename Line>
+QList<QByteArray> ReadAllLines(const QByteArray& content)
+{
     TestHome home;
     const QString path = home.WorkDir() + QStringLiteral("/text.txt");
     TestHome::WriteFile(path, content);
 
     LineReader reader;
-    QVERIFY(reader.Open(path));
+    if (!reader.Open(path))
+        return {QByteArrayLiteral("(the file did not open)")};
     QList<QByteArray> got;
-    QByteArray line;
+    Line line;
     while (reader.ReadLine(line))
-        got << line;
-    QCOMPARE(got, lines);
-    QVERIFY(!reader.ReadLine(line));
+        got << QByteArray(line.data(), line.size());
+    if (reader.ReadLine(line))
+        got << QByteArrayLiteral("(a read after the end)");
+    return got;
+}
+
+}
+
+void TestTextRules::lineReaderPieces()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QByteArray>, lines);
+
+    QCOMPARE(ReadAllLines<QByteArray>(content), lines);
 }
 
 namespace {
@@ -182,16 +197,7 @@ void TestTextRules::lineReaderMatchesTheCharacterRules()
 {
     QFETCH(QByteArray, content);
 
-    TestHome home;
-    const QString path = home.WorkDir() + QStringLiteral("/text.txt");
-    TestHome::WriteFile(path, content);
-
-    LineReader reader;
-    QVERIFY(reader.Open(path));
-    QList<QByteArray> got;
-    QByteArrayView line;
-    while (reader.ReadLine(line))
-        got << line.toByteArray();
+    const QList<QByteArray> got = ReadAllLines<QByteArrayView>(content);
     const QList<QByteArray> expected = CharacterRuleLines(content);
     QCOMPARE(got.size(), expected.size());
     for (qsizetype i = 0; i < got.size(); ++i)

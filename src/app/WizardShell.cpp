@@ -59,9 +59,10 @@ void WizardShell::SetDialogColours()
 void WizardShell::CreateWizard()
 {
     DestroyWizard();
-    m_pFrame = std::make_unique<CWizardDlg>();
+    // The pages first: they start reading their pictures while the frame is built.
     for (int i = 0; i < WizardPage::Count; ++i)
         m_pages[size_t(i)] = MakePage(WizardPage::Index(i));
+    m_pFrame = std::make_unique<CWizardDlg>();
     g_pAutoDetectPage = qobject_cast<CAutoDetectPage*>(m_pages[WizardPage::AutoDetect].get());
     for (const std::unique_ptr<CWizardPage>& page : m_pages)
         m_pFrame->AddPage(page->Template().caption, page.get(), unsigned(page->DialogId()));

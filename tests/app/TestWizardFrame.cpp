@@ -11,6 +11,8 @@
 #include "interview/ui/COfflineInterviewPage.h"
 #include "platform/ui/UpDownControl.h"
 #include "postoffice/ui/CAutoDetectPage.h"
+#include "report/ReportGlobals.h"
+#include "report/ReportWorkspace.h"
 #include "sizing/CSizingInputs.h"
 #include "wizard/WizardPages.h"
 #include "postoffice/PostOfficeGlobals.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +72,7 @@ class TestWizardFrame : public WizardTestCase {
     Q_OBJECT
 private slots:
     void startsOnTheWelcomePage();
+    void pagesAreMadeWhenFirstWanted();
     void everyPageSitsAtItsIndex_data();
     void everyPageSitsAtItsIndex();
     void nextSequenceFollowsTheMethod_data();
@@ -114,6 +118,34 @@ void TestWizardFrame::startsOnTheWelcomePage()
                              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52 / 4;
     QCOMPARE(frame->width(), qRound(370 * unitX));
     QCOMPARE(frame->height(), qRound(202 * metrics.height() / 8));
+}
+
+void TestWizardFrame::pagesAreMadeWhenFirstWanted()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    const auto made = [frame] {
+        QList<int> indexes;
+        for (int i = 0; i < frame->PageCount(); ++i) {
+            if (frame->m_pages.at(i)->IsCreated())
+                indexes << i;
+        }
+        return indexes;
+    };
+    // The solution list page is made at start: the computation reads the
+    // data directory and the reports the template that it sets up.
+    QCOMPARE(made(), (QList<int>{WizardPage::Welcome, WizardPage::SolutionList}));
+    QVERIFY(!g_strDataDir.isEmpty());
+    QVERIFY(QFileInfo(ReportWorkspace::TemplatePath()).isFile());
+
+    m_wizard->ChooseMethod(false);
+    QCOMPARE(made(), (QList<int>{WizardPage::Welcome, WizardPage::Method, WizardPage::Offline,
+                                 WizardPage::SolutionList}));
+    // A page asked for is made then, in its place on the page area.
+    CWizardPage* storage = frame->Page(WizardPage::DiskStorage);
+    QVERIFY(storage->IsCreated());
+    QCOMPARE(storage->parentWidget(), frame);
+    QCOMPARE(storage->geometry(), frame->Control(CWizardDlg::PageAreaId)->geometry());
+    QVERIFY(!storage->isVisible());
 }
 
 void TestWizardFrame::everyPageSitsAtItsIndex_data()
@@ -426,6 +458,8 @@ void TestWizardFrame::nextOnTheLastPageEndsTheRun()
 void TestWizardFrame::everyControlIsNamedAndEveryButtonHasAMnemonic()
 {
     CWizardDlg* frame = m_wizard->Wizard();
+    for (int i = 0; i < frame->PageCount(); ++i)
+        QVERIFY(frame->Page(i)->IsCreated());
     QList<QWidget*> widgets = frame->findChildren<QWidget*>();
     for (QWidget* widget : std::as_const(widgets)) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)

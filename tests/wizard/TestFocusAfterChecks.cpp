@@ -170,6 +170,7 @@ void TestFocusAfterChecks::pageShownAfterAFailedReadFocusesThatField()
     QVERIFY(QTest::qWaitForWindowActive(&frame));
 
     // The page's fields were read while it was hidden, and the second failed.
+    QCOMPARE(frame.Page(1), &second);
     second.ControlAs<QLineEdit>(TwoFieldPage::SecondId)->setText(QStringLiteral("12"));
     m_boxes->Expect(QStringLiteral("Please enter an integer between 0 and 9."));
     QVERIFY(!second.ReadFields());

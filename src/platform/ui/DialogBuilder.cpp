@@ -278,6 +278,14 @@ QString DialogBuilder::ObjectName(int id)
     return QLatin1String("control") + QString::number(id);
 }
 
+void DialogBuilder::PrefetchPictures(const DialogTemplate& dialog)
+{
+    for (const ControlTemplate& control : dialog.controls) {
+        if (control.kind == ControlKind::Picture)
+            PictureLabel::Prefetch(control.text);
+    }
+}
+
 QHash<int, QWidget*> DialogBuilder::BuildWindow(QWidget* window, const DialogTemplate& dialog)
 {
     window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

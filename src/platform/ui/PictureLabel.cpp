@@ -2,9 +2,18 @@
 
 #include "platform/ui/PngPixmap.h"
 
+#include <QHash>
 #include <QPixmap>
 
 namespace {
+
+// Pictures being read ahead of their labels, by path; only the user-interface
+// thread looks at it.
+QHash<QString, std::shared_future<QImage>>& Prefetched()
+{
+    static QHash<QString, std::shared_future<QImage>> prefetched;
+    return prefetched;
+}
 
 bool HasTranslucentPixels(const QImage& image)
 {
@@ -27,7 +36,13 @@ PictureLabel::PictureLabel(const QString& path, QSize size, qreal ratio, QWidget
     , m_ratio(ratio)
 {
     setScaledContents(true);
-    m_prepared = std::async(std::launch::async, &PictureLabel::Prepare, path, size * ratio);
+    m_prepared = std::async(std::launch::async, &PictureLabel::Prepare, path, Prefetched().take(path), size * ratio);
+}
+
+void PictureLabel::Prefetch(const QString& path)
+{
+    if (!Prefetched().contains(path))
+        Prefetched().insert(path, std::async(std::launch::async, &PngPixmap::Read, path).share());
 }
 
 PictureLabel::~PictureLabel()
@@ -36,9 +51,9 @@ PictureLabel::~PictureLabel()
         m_prepared.wait();
 }
 
-QImage PictureLabel::Prepare(const QString& path, QSize size)
+QImage PictureLabel::Prepare(const QString& path, std::shared_future<QImage> read, QSize size)
 {
-    QImage picture = PngPixmap::Read(path);
+    QImage picture = read.valid() ? read.get() : PngPixmap::Read(path);
     if (picture.isNull() || size.isEmpty())
         return {};
     // The pixel format a pixmap of the picture would have, so the scaling gives the label's own result.
@@ -49,10 +64,19 @@ QImage PictureLabel::Prepare(const QString& path, QSize size)
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Taken when shown if it is ready; otherwise at the label's first paint, so
+// that the rest of the window is laid out and painted meanwhile.
 void PictureLabel::showEvent(QShowEvent* event)
 {
-    TakePicture();
+    if (m_prepared.valid() && m_prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        TakePicture();
     QLabel::showEvent(event);
+}
+
+void PictureLabel::paintEvent(QPaintEvent* event)
+{
+    TakePicture();
+    QLabel::paintEvent(event);
 }
 
 void PictureLabel::TakePicture()

@@ -56,6 +56,8 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     const DialogTemplate layout = FrameLayout();
     setWindowTitle(layout.caption);
     m_pTitle->setObjectName(QStringLiteral("titleBand"));
+    // Read while the builder loads the fonts.
+    DialogBuilder::PrefetchPictures(layout);
     DialogBuilder builder(this);
     builder.Adopt(TitleId, m_pTitle);
     m_controls = builder.Build(layout);
@@ -88,9 +90,18 @@ void CWizardDlg::AddPage(const QString& caption, CWizardPage* page, unsigned dia
     m_pageEnabled.append(1);
 }
 
-CWizardPage* CWizardDlg::Page(int index) const
+// A page's window is made when the page is first wanted, not all at start:
+// most users never see some pages, and the first window paints sooner.
+CWizardPage* CWizardDlg::Page(int index)
 {
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+    if (index < 0 || index >= m_pages.size())
+        return nullptr;
+    CWizardPage* page = m_pages.at(index);
+    if (m_bInitialised && !page->IsCreated()) {
+        page->Create(this);
+        page->setGeometry(m_pPageArea->geometry());
+    }
+    return page;
 }
 
 void CWizardDlg::setVisible(bool visible)
@@ -111,12 +122,10 @@ void CWizardDlg::OnInitDialog()
     if (QApplication::windowIcon().isNull())
         setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
     if (!m_pages.isEmpty()) {
-        const QRect area = m_pPageArea->geometry();
-        for (CWizardPage* page : std::as_const(m_pages)) {
-            page->Create(this);
-            page->setGeometry(area);
-        }
         ShowPage(WizardPage::Welcome);
+        // Making the solution list page prepares the report workspace, which
+        // the computation and the reports need: that page is made at start.
+        Page(WizardPage::SolutionList);
     }
     m_pBack->setText(QStringLiteral("<< &Back"));
     m_pNext->setText(QStringLiteral("&Next >>"));
@@ -195,8 +204,8 @@ void CWizardDlg::OnNext()
 
     const int last = PageCount() - 1;
     if (m_nCurrent == last) {
-        for (CWizardPage* page : std::as_const(m_pages))
-            page->ReadFields();
+        for (int i = 0; i < PageCount(); ++i)
+            Page(i)->ReadFields();
         DestroyPages();
         done(QDialog::Accepted);
         return;
@@ -206,7 +215,9 @@ void CWizardDlg::OnNext()
     while (target < PageCount() && !m_pageEnabled.at(target))
         ++target;
 
-    auto* domino = qobject_cast<CDominoInstallPage*>(Page(WizardPage::Domino));
+    CDominoInstallPage* domino = nullptr;
+    if (target == WizardPage::Domino || target == WizardPage::Availability)
+        domino = qobject_cast<CDominoInstallPage*>(Page(WizardPage::Domino));
     if (target == WizardPage::Domino && domino) {
         g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
         domino->LoadFromInputs();

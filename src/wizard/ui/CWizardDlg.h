@@ -32,7 +32,9 @@ public:
     void SetPageEnabled(int index, unsigned enabled);
     void EnableNext(int enable);
     void DestroyPages();
-    CWizardPage* Page(int index) const;
+    // The page at index, its window made first if it has none yet; null
+    // outside the page table.
+    CWizardPage* Page(int index);
     int PageCount() const { return int(m_pages.size()); }
 
     QPushButton* BackButton() const { return m_pBack; }

@@ -10,12 +10,14 @@
 CWizardPage::CWizardPage(DialogTemplate dialog)
     : m_dialog(std::move(dialog))
 {
+    DialogBuilder::PrefetchPictures(m_dialog);
     setObjectName(QStringLiteral("page%1").arg(m_dialog.id));
     setAccessibleName(m_dialog.caption);
 }
 
 void CWizardPage::Create(QWidget* parent)
 {
+    m_bCreated = true;
     hide();
     setParent(parent);
     DialogBuilder builder(this);

@@ -19,6 +19,7 @@ public:
 
     // Makes the page's controls as a hidden child of parent, then runs OnInitDialog.
     void Create(QWidget* parent);
+    bool IsCreated() const { return m_bCreated; }
     // Reads and checks the fields into the members; false after the failing
     // field's message, with the focus on that field.
     bool ReadFields();
@@ -47,4 +48,5 @@ private:
     DialogTemplate m_dialog;
     QHash<int, QWidget*> m_controls;
     QPointer<QWidget> m_pFailedField;
+    bool m_bCreated = false;
 };

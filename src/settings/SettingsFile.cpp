@@ -3,20 +3,54 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// ".NAME.PID.tmp": the process id tells a replacement in progress from one that was killed.
-const QRegularExpression OwnTemporary(QStringLiteral("^\\.(.+)\\.([0-9]+)\\.tmp$"));
-// Left by earlier versions of the program, which replaced files through QSaveFile.
-const QRegularExpression EarlierTemporary(QStringLiteral("^(tessaline-sizer\\.ini|registry\\.reg)\\.[A-Za-z0-9]{6}$"));
+bool AllOf(QStringView text, bool (*test)(char16_t))
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [test](QChar c) { return test(c.unicode()); });
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiLetterOrDigit(char16_t c)
+{
+    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The writer's process id in ".NAME.PID.tmp", the name of a replacement in
+// progress or of one that was killed; nullopt for any other name.
+std::optional<qint64> OwnTemporaryPid(QStringView name)
+{
+    if (name.size() < 8 || !name.startsWith(u'.') || !name.endsWith(u".tmp"))
+        return std::nullopt;
+    const QStringView stem = name.sliced(1, name.size() - 5);
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    if (dot < 1 || !AllOf(stem.sliced(dot + 1), IsDigit))
+        return std::nullopt;
+    return stem.sliced(dot + 1).toLongLong();
+}
+
+// "NAME.XXXXXX", left by earlier versions of the program, which replaced files through QSaveFile.
+bool IsEarlierTemporary(QStringView name)
+{
+    for (QStringView file : {QStringView(u"tessaline-sizer.ini."), QStringView(u"registry.reg.")}) {
+        if (name.size() == file.size() + 6 && name.startsWith(file))
+            return AllOf(name.sliced(file.size()), IsAsciiLetterOrDigit);
+    }
+    return false;
+}
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {
@@ -125,9 +159,10 @@ void RemoveStaleTemporaries(const QString& dir)
 {
     const QDir directory(dir);
     for (const QString& name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch own = OwnTemporary.match(name);
-        const bool stale = own.hasMatch() ? !ProcessIsAlive(own.captured(2).toLongLong())
-                                          : EarlierTemporary.match(name).hasMatch();
+        if (name.contains(u'\n'))
+            continue;
+        const std::optional<qint64> pid = OwnTemporaryPid(name);
+        const bool stale = pid ? !ProcessIsAlive(*pid) : IsEarlierTemporary(name);
         if (stale)
             QFile::remove(directory.filePath(name));
     }

@@ -243,13 +243,20 @@ private slots:
         // Beyond any process id the kernel hands out: a writer that is gone.
         const QString dead = QStringLiteral("/.tessaline-sizer.ini.%1.tmp").arg(qint64(1) << 40);
         const QString alive = QStringLiteral("/.registry.reg.%1.tmp").arg(::getpid());
-        for (const QString& name : {dead, alive, QStringLiteral("/tessaline-sizer.ini.Ab12Cd"),
-                                    QStringLiteral("/registry.reg.x9Y8z7"), QStringLiteral("/notes.txt"),
-                                    QStringLiteral("/tessaline-sizer.ini.bak")})
+        // Names that only come close to those of temporaries stay.
+        const QStringList others{".1.tmp", ".notes.12a.tmp", ".notes..tmp", "notes.txt", "registry.reg.Ab12C",
+                                 "registry.reg.Ab12Cd7", "registry.reg.Ab-2Cd", "tessaline-sizer.ini.bak"};
+        for (const QString& name : QStringList{dead, alive, QStringLiteral("/tessaline-sizer.ini.Ab12Cd"),
+                                               QStringLiteral("/registry.reg.x9Y8z7")})
             WriteFile(dir + name, "x");
+        for (const QString& name : others)
+            WriteFile(dir + QLatin1Char('/') + name, "x");
         QVERIFY(!theApp.InitInstance());
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({alive.mid(1), "notes.txt", "tessaline-sizer.ini", "tessaline-sizer.ini.bak"}));
+        QStringList kept = others + QStringList{alive.mid(1), "tessaline-sizer.ini"};
+        kept.sort();
+        QStringList found = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, kept);
     }
 
 private:

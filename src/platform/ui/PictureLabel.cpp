@@ -4,8 +4,24 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
+
+// One thread does the reading and scaling of every picture, in the order
+// asked: one thread's stack and allocator arena instead of one per picture.
+std::future<QImage> OnPictureThread(std::function<QImage()> work)
+{
+    static QThreadPool pool;
+    if (pool.maxThreadCount() != 1)
+        pool.setMaxThreadCount(1);
+    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
+    std::future<QImage> result = task->get_future();
+    pool.start([task] { (*task)(); });
+    return result;
+}
 
 // Pictures being read ahead of their labels, by path; only the user-interface
 // thread looks at it.
@@ -36,19 +52,16 @@ PictureLabel::PictureLabel(const QString& path, QSize size, qreal ratio, QWidget
     , m_ratio(ratio)
 {
     setScaledContents(true);
-    m_prepared = std::async(std::launch::async, &PictureLabel::Prepare, path, Prefetched().take(path), size * ratio);
+    // Read ahead or not, the reading was asked for before this: the one thread never waits for later work.
+    m_prepared = OnPictureThread([path, read = Prefetched().take(path), pixels = size * ratio] {
+        return Prepare(path, read, pixels);
+    });
 }
 
 void PictureLabel::Prefetch(const QString& path)
 {
     if (!Prefetched().contains(path))
-        Prefetched().insert(path, std::async(std::launch::async, &PngPixmap::Read, path).share());
-}
-
-PictureLabel::~PictureLabel()
-{
-    if (m_prepared.valid())
-        m_prepared.wait();
+        Prefetched().insert(path, OnPictureThread([path] { return PngPixmap::Read(path); }).share());
 }
 
 QImage PictureLabel::Prepare(const QString& path, std::shared_future<QImage> read, QSize size)

@@ -6,7 +6,7 @@
 #include <future>
 
 // A dialog's picture, stretched over its control. The PNG is read and scaled
-// to the control on a thread of its own while the rest of the window is
+// to the control on a picture thread while the rest of the window is
 // built; the label takes the result when it is first shown or painted, so the
 // window's first paint no longer waits for the decoding and the smooth scaling.
 // Reading may start earlier still, with Prefetch, before the control's size
@@ -15,8 +15,6 @@ class PictureLabel : public QLabel {
 public:
     // size: the control's size in pixels, at the screen's device pixel ratio ratio.
     PictureLabel(const QString& path, QSize size, qreal ratio, QWidget* parent);
-    // Waits for the thread when the label was never shown.
-    ~PictureLabel() override;
     PictureLabel(const PictureLabel&) = delete;
     PictureLabel& operator=(const PictureLabel&) = delete;
 

@@ -131,15 +131,14 @@ void TestWizardFrame::pagesAreMadeWhenFirstWanted()
         }
         return indexes;
     };
-    // The solution list page is made at start: the computation reads the
-    // data directory and the reports the template that it sets up.
-    QCOMPARE(made(), (QList<int>{WizardPage::Welcome, WizardPage::SolutionList}));
+    QCOMPARE(made(), QList<int>{WizardPage::Welcome});
+    // The report workspace is ready all the same: the computation reads the
+    // data directory that it records.
     QVERIFY(!g_strDataDir.isEmpty());
     QVERIFY(QFileInfo(ReportWorkspace::TemplatePath()).isFile());
 
     m_wizard->ChooseMethod(false);
-    QCOMPARE(made(), (QList<int>{WizardPage::Welcome, WizardPage::Method, WizardPage::Offline,
-                                 WizardPage::SolutionList}));
+    QCOMPARE(made(), (QList<int>{WizardPage::Welcome, WizardPage::Method, WizardPage::Offline}));
     // A page asked for is made then, in its place on the page area.
     CWizardPage* storage = frame->Page(WizardPage::DiskStorage);
     QVERIFY(storage->IsCreated());

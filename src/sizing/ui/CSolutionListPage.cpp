@@ -39,9 +39,19 @@ const QString BrowserProblem =
 
 }
 
+// The report workspace is prepared with the page, at start, even though the
+// page's window is only made when the user gets there: the computation reads
+// the data directory that it records.
 CSolutionListPage::CSolutionListPage()
     : CWizardPage(Layout())
 {
+    const std::optional<FileError> error = ReportWorkspace::Prepare(DataFiles::DataDirectory());
+    if (!g_strTempDir.isEmpty()) {
+        m_strReportPath = ReportWorkspace::ReportPath();
+        m_strTemplatePath = ReportWorkspace::TemplatePath();
+    }
+    if (error)
+        ReportFileError(*error);
 }
 
 DialogTemplate CSolutionListPage::Layout()
@@ -80,14 +90,6 @@ void CSolutionListPage::OnInitDialog()
     connect(m_btnSave, &QPushButton::clicked, this, [this] { SaveReport(); });
     connect(m_btnMail, &QPushButton::clicked, this, [this] { MailReport(); });
     connect(m_btnView, &QPushButton::clicked, this, [this] { ViewReport(); });
-
-    const std::optional<FileError> error = ReportWorkspace::Prepare(DataFiles::DataDirectory());
-    if (!g_strTempDir.isEmpty()) {
-        m_strReportPath = ReportWorkspace::ReportPath();
-        m_strTemplatePath = ReportWorkspace::TemplatePath();
-    }
-    if (error)
-        ReportFileError(*error);
 }
 
 void CSolutionListPage::FillSolutionList(int bChanged)

@@ -123,9 +123,6 @@ void CWizardDlg::OnInitDialog()
         setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
     if (!m_pages.isEmpty()) {
         ShowPage(WizardPage::Welcome);
-        // Making the solution list page prepares the report workspace, which
-        // the computation and the reports need: that page is made at start.
-        Page(WizardPage::SolutionList);
     }
     m_pBack->setText(QStringLiteral("<< &Back"));
     m_pNext->setText(QStringLiteral("&Next >>"));

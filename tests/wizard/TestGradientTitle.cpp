@@ -45,6 +45,8 @@ private slots:
     void emptyTextFillsWithTheButtonFace();
     void tabSendsTheSecondPartToTheRightEnd();
     void leadingTabIsNoSeparator();
+    void firstCaptionDrawnApartPaintsAsTheBandItself_data();
+    void firstCaptionDrawnApartPaintsAsTheBandItself();
 };
 
 void TestGradientTitle::columnsRunFromTealToPurple_data()
@@ -101,6 +103,42 @@ void TestGradientTitle::leadingTabIsNoSeparator()
     const QList<int> columns = TextColumns(Render(QStringLiteral("\tWhole"), width));
     QVERIFY(!columns.isEmpty());
     QVERIFY(columns.last() < width / 2);
+}
+
+void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("caption") << "Tessaline Migration Sizer: cc:Mail to Domino" << 0;
+    QTest::newRow("two parts") << "Solution List\tstep 9 of 9" << 0;
+    QTest::newRow("larger font") << "Disk Storage" << 16;
+}
+
+// The caption set before the first paint is drawn on another thread; what
+// the band then paints is what it paints of the same caption itself.
+void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pointSize);
+    QFont font;
+    if (pointSize)
+        font.setPointSize(pointSize);
+
+    CGradientTitle apart;
+    apart.setFont(font);
+    apart.resize(420, 26);
+    apart.SetText(text);
+    const QImage drawnApart = apart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    CGradientTitle itself;
+    itself.setFont(font);
+    itself.resize(420, 26);
+    itself.grab();
+    itself.SetText(text);
+    const QImage drawnItself = itself.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QVERIFY(TextColumns(drawnItself).size() > 20);
+    QVERIFY(drawnApart == drawnItself);
 }
 
 SIZER_TEST_CLASS(TestGradientTitle)

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -53,6 +54,10 @@ std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
 
 int main(int argc, char* argv[])
 {
+    // Picture-sized buffers come from and go straight back to the system:
+    // with the default sliding threshold, freed decoding buffers would stay
+    // in the heap for the whole run.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QApplication application(argc, argv);
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));

@@ -96,10 +96,10 @@ void PictureLabel::TakePicture()
 {
     if (!m_prepared.valid())
         return;
-    const QImage scaled = m_prepared.get();
-    // Placed and shown as planned: the scaled picture fits as it is.
+    QImage scaled = m_prepared.get();
+    // Placed and shown as planned: the scaled picture fits as it is, and becomes the pixmap without a copy.
     if (!scaled.isNull() && m_ratio == devicePixelRatioF() && scaled.size() == size() * m_ratio) {
-        QPixmap pixmap = QPixmap::fromImage(scaled);
+        QPixmap pixmap = QPixmap::fromImage(std::move(scaled));
         pixmap.setDevicePixelRatio(m_ratio);
         setScaledContents(false);
         setPixmap(pixmap);

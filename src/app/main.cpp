@@ -2,6 +2,7 @@
 #include "app/FirstPaintReport.h"
 #include "app/WizardShell.h"
 #include "platform/AnsweringMessageBoxes.h"
+#include "platform/ui/FontPreload.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/PngPixmap.h"
 #include "platform/ui/QtMessageBoxService.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     // with the default sliding threshold, freed decoding buffers would stay
     // in the heap for the whole run.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    const FontPreload fonts;
     QApplication application(argc, argv);
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/FontPreload.h"
 #include "platform/ui/PictureLabel.h"
 #include "platform/ui/UpDownControl.h"
 
@@ -31,6 +32,7 @@ DialogBuilder::BaseUnits Units(const QFont& font)
     static DialogBuilder::BaseUnits measured{0.0, 0.0};
     const QString key = font.key();
     if (key != measuredFont) {
+        FontPreload::Wait();
         const QFontMetricsF metrics(font);
         const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         measured = {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <thread>
+
+// Loads the system's font configuration on a thread of its own while the
+// program starts. Reading it is the largest part of the time to the first
+// window, and nothing before the first window's text needs it; Qt then finds
+// it loaded.
+class FontPreload {
+public:
+    FontPreload();  // starts the loading
+    ~FontPreload(); // waits for it
+    FontPreload(const FontPreload&) = delete;
+    FontPreload& operator=(const FontPreload&) = delete;
+
+    // Returns once the configuration is loaded, when a preload runs: text
+    // measured before that would load it a second time beside the thread.
+    static void Wait();
+
+private:
+    static std::thread& Loading();
+};

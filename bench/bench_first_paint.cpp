@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int Pairs = 15;
+// Enough for the medians to stand still on a shared machine.
+constexpr int Pairs = 31;
 
 struct Sample {
     double ms;

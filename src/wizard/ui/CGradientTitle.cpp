@@ -23,7 +23,7 @@ void CGradientTitle::SetText(const QString& text)
         m_strDrawnApartText = text;
         // The fonts go as descriptions: a copy would share the widget's font data with the thread.
         m_drawnApart = std::async(std::launch::async, &CGradientTitle::DrawnApart, size(), devicePixelRatioF(),
-                                  font().toString(), m_boldFont.toString(), text, palette().button().color());
+                                  font().toString(), m_boldFont.toString(), text);
     }
     update();
 }
@@ -35,8 +35,6 @@ void CGradientTitle::changeEvent(QEvent* event)
         m_boldFont.setWeight(QFont::Bold);
         m_drawnApart = {};
     }
-    if (event->type() == QEvent::PaletteChange)
-        m_drawnApart = {};
     QWidget::changeEvent(event);
 }
 
@@ -62,7 +60,8 @@ QImage CGradientTitle::TakeDrawnApart()
     return band;
 }
 
-QImage CGradientTitle::DrawnApart(QSize size, qreal ratio, QString font, QString boldFont, QString text, QColor empty)
+// The text is never empty here: only a caption is drawn apart.
+QImage CGradientTitle::DrawnApart(QSize size, qreal ratio, QString font, QString boldFont, QString text)
 {
     QFont normal;
     QFont bold;
@@ -71,7 +70,7 @@ QImage CGradientTitle::DrawnApart(QSize size, qreal ratio, QString font, QString
     QImage band(size * ratio, QImage::Format_RGB32);
     band.setDevicePixelRatio(ratio);
     QPainter painter(&band);
-    Draw(painter, QRect(QPoint(), size), normal, bold, text, empty);
+    Draw(painter, QRect(QPoint(), size), normal, bold, text, QBrush());
     return band;
 }
 

@@ -31,9 +31,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The band over r; without text, a fill with empty.
     static void Draw(QPainter& painter, const QRect& r, const QFont& font, const QFont& boldFont, const QString& text,
                      const QBrush& empty);
-    static QImage DrawnApart(QSize size, qreal ratio, QString font, QString boldFont, QString text, QColor empty);
+    // The band of a caption as a picture, on another thread; the fonts as their descriptions.
+    static QImage DrawnApart(QSize size, qreal ratio, QString font, QString boldFont, QString text);
     // The band drawn apart, when it still shows what the widget would paint.
     QImage TakeDrawnApart();
 

@@ -55,16 +55,8 @@ public:
     static quint64 BlockMask(const char* block, char c)
     {
         quint64 mask = 0;
-#ifdef __SSE2__
-        const __m128i wanted = _mm_set1_epi8(c);
-        for (qsizetype at = 0; at < BlockBytes; at += 16) {
-            const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-            mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, wanted)))) << at;
-        }
-#else
-        for (qsizetype b = 0; b < BlockBytes; ++b)
-            mask |= quint64(block[b] == c) << b;
-#endif
+        for (qsizetype at = 0; at < BlockBytes; at += 16)
+            mask |= quint64(SixteenMask(block + at, c)) << at;
         return mask;
     }
     // Bit b set when byte b of bytes (b below 64) is c. On fewer than 64
@@ -75,23 +67,33 @@ public:
         if (n >= BlockBytes)
             return BlockMask(bytes.data(), c);
         quint64 mask = 0;
-#ifdef __SSE2__
         if (n >= 16) {
-            const __m128i wanted = _mm_set1_epi8(c);
             for (qsizetype block = 0; block < BlockBytes; block += 16) {
                 const qsizetype at = std::min(block, n - 16);
-                const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-                mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, wanted)))) << at;
+                mask |= quint64(SixteenMask(bytes.data() + at, c)) << at;
             }
             return mask;
         }
-#endif
         for (qsizetype b = 0; b < n; ++b)
             mask |= quint64(bytes[b] == c) << b;
         return mask;
     }
 
 private:
+    // Bit b set when byte b of the 16 bytes at p is c.
+    static unsigned SixteenMask(const char* p, char c)
+    {
+#ifdef __SSE2__
+        const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, _mm_set1_epi8(c))));
+#else
+        unsigned mask = 0;
+        for (int b = 0; b < 16; ++b)
+            mask |= unsigned(p[b] == c) << b;
+        return mask;
+#endif
+    }
+
     bool ReadLineSlowly(QByteArrayView& line);
     bool Fill();
     void LookAhead();

@@ -316,7 +316,6 @@ private:
 
 }
 
-
 std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit)
 {
     return RowSelection(inputs, singleServerLimit).CandidateOf(line);

@@ -25,18 +25,26 @@ namespace {
 
 const char* const SortedProperty = "sizerSorted";
 
-// Measured once per font: every control of every page is placed with them.
+// Measured once per font: every control of every page, and every progress
+// window, is placed with them.
 DialogBuilder::BaseUnits Units(const QFont& font)
 {
-    static QString measuredFont; // its key: a QFont itself must not outlive the application
+    static QFont* measuredFont = nullptr; // freed while the application still stands
     static DialogBuilder::BaseUnits measured{0.0, 0.0};
-    const QString key = font.key();
-    if (key != measuredFont) {
-        FontPreload::Wait();
-        const QFontMetricsF metrics(font);
-        const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        measured = {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};
-        measuredFont = key;
+    if (measuredFont && *measuredFont == font)
+        return measured;
+    FontPreload::Wait();
+    const QFontMetricsF metrics(font);
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    measured = {metrics.horizontalAdvance(sample) / sample.size(), metrics.height()};
+    if (!measuredFont) {
+        measuredFont = new QFont(font);
+        qAddPostRoutine([] {
+            delete measuredFont;
+            measuredFont = nullptr;
+        });
+    } else {
+        *measuredFont = font;
     }
     return measured;
 }

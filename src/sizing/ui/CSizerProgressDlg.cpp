@@ -30,34 +30,6 @@ qint64 CoarseMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-struct Pixels {
-    QSize window;
-    QRect bar;
-};
-
-// The window and its bar in pixels, measured again only when the font
-// changes: a window is made for every computation.
-const Pixels& PixelsFor(const QFont& font)
-{
-    static QFont* measuredFont = nullptr; // freed while the application still stands
-    static Pixels pixels;
-    if (measuredFont && *measuredFont == font)
-        return pixels;
-    if (!measuredFont) {
-        measuredFont = new QFont(font);
-        qAddPostRoutine([] {
-            delete measuredFont;
-            measuredFont = nullptr;
-        });
-    } else {
-        *measuredFont = font;
-    }
-    const ControlTemplate& bar = SizerProgressTemplate.controls.front();
-    pixels = {DialogBuilder::ToPixels(font, 0, 0, SizerProgressTemplate.cx, SizerProgressTemplate.cy).size(),
-              DialogBuilder::ToPixels(font, bar.x, bar.y, bar.cx, bar.cy)};
-    return pixels;
-}
-
 }
 
 CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
@@ -72,9 +44,9 @@ CSizerProgressDlg::CSizerProgressDlg(QWidget* parent)
     m_pBar->setRange(0, 100);
     m_pBar->setTextVisible(false);
     m_pBar->setAccessibleName(SizerProgressTemplate.caption);
-    const Pixels& pixels = PixelsFor(font());
-    m_pBar->setGeometry(pixels.bar);
-    setFixedSize(pixels.window);
+    const ControlTemplate& bar = SizerProgressTemplate.controls.front();
+    m_pBar->setGeometry(DialogBuilder::ToPixels(font(), bar.x, bar.y, bar.cx, bar.cy));
+    setFixedSize(DialogBuilder::ToPixels(font(), 0, 0, SizerProgressTemplate.cx, SizerProgressTemplate.cy).size());
 }
 
 void CSizerProgressDlg::Start()

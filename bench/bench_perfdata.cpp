@@ -4,7 +4,9 @@
 // computation (checks off, every row read, none usable) against the scan.
 // The machine is shared, so each figure is a median of repetitions that run
 // interleaved in random order: a busy spell then falls on both sides of a
-// ratio alike instead of on one of them.
+// ratio alike instead of on one of them. The computation against the scan,
+// both in this process, is a median of pairs of the two run one right after
+// the other: a busy spell that lasts a whole repetition still falls on both.
 #include "platform/ProgressService.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/PerfDataFile.h"
@@ -19,6 +21,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -135,21 +139,62 @@ void BM_Mawk(benchmark::State& state)
              QByteArray::number(LargestCapacity));
 }
 
+// Half the rows are too small, the others offer too little availability:
+// every row is read and none is used. False when a row was used.
+bool Compute(const QString& dir)
+{
+    CSizingInputs inputs(Users, 40.0);
+    inputs.SetAvailability(2);
+    int check = 0;
+    NullProgress progress;
+    ComputeSolutions(inputs, dir, 2 * LargestCapacity, check, CandidateChecker(), progress, {{}, {}, {}});
+    return inputs.m_solutions.m_nCount == 0;
+}
+
 void BM_Computation(benchmark::State& state)
 {
     const QString dir = DataDir(int(state.range(0)));
     for (auto _ : state) {
-        // Half the rows are too small, the others offer too little
-        // availability: every row is read and none is used.
-        CSizingInputs inputs(Users, 40.0);
-        inputs.SetAvailability(2);
-        int check = 0;
-        NullProgress progress;
-        ComputeSolutions(inputs, dir, 2 * LargestCapacity, check, CandidateChecker(), progress,
-                         {{}, {}, {}});
-        if (inputs.m_solutions.m_nCount != 0)
+        if (!Compute(dir))
             state.SkipWithError("a row was used");
     }
+}
+
+constexpr int PairRows = 1'000'000;
+constexpr int Pairs = 41;
+double g_pairRatio = 0; // the median of the pairs' computation / scan
+
+// Seconds that f takes.
+template <typename F>
+double Seconds(F f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ComputationScanPairs(benchmark::State& state)
+{
+    const QString dir = DataDir(PairRows);
+    const QString path = DataPath(PairRows);
+    bool right = true;
+    const auto compute = [&] { right = Compute(dir) && right; };
+    const auto scan = [&] { right = PerfDataFile::ScanMaxServerUsers(path) == LargestCapacity && right; };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        // Each side comes first in every other pair.
+        const bool computationFirst = ratios.size() % 2 == 0;
+        const double first = computationFirst ? Seconds(compute) : Seconds(scan);
+        const double second = computationFirst ? Seconds(scan) : Seconds(compute);
+        ratios.push_back(computationFirst ? first / second : second / first);
+        state.SetIterationTime(first + second);
+    }
+    if (!right) {
+        state.SkipWithError("a wrong result");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    g_pairRatio = ratios[ratios.size() / 2];
 }
 
 // Real time throughout: the yardsticks that are child processes spend theirs outside this one.
@@ -180,6 +225,7 @@ BENCHMARK(BM_CLoop)->Apply(Repeated);
 BENCHMARK(BM_Wc)->Apply(Repeated);
 BENCHMARK(BM_Mawk)->Apply(MawkRepeated);
 BENCHMARK(BM_Computation)->Apply(Repeated);
+BENCHMARK(BM_ComputationScanPairs)->Unit(benchmark::kMillisecond)->Iterations(Pairs)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -218,11 +264,13 @@ int main(int argc, char** argv)
         ratio("scan vs C loop", "BM_Scan", "BM_CLoop", rows);
         const double scanVsWc = ratio("scan vs wc -l", "BM_Scan", "BM_Wc", rows);
         ratio("scan vs mawk", "BM_Scan", "BM_Mawk", rows);
-        const double computationVsScan = ratio("computation vs scan", "BM_Computation", "BM_Scan", rows);
+        ratio("computation vs scan", "BM_Computation", "BM_Scan", rows);
         ratio("computation vs mawk", "BM_Computation", "BM_Mawk", rows);
         if (rows == 1'000'000) {
             figures["scan-1m-vs-wc"] = scanVsWc;
-            figures["computation-1m-vs-scan"] = computationVsScan;
+            figures["computation-1m-vs-scan"] = g_pairRatio;
+            if (g_pairRatio > 0)
+                std::printf("computation vs scan %d rows, median of %d pairs: %.3f\n", rows, Pairs, g_pairRatio);
         } else if (rows == 10'000'000) {
             figures["scan-10m-vs-wc"] = scanVsWc;
         }

@@ -1,13 +1,10 @@
 #include "platform/DataFiles.h"
 
 #include "BuildSettings.h"
+#include "platform/FileKind.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -16,9 +13,8 @@ namespace {
 // be read, which its reader reports.
 bool IsPresent(const QString& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
-    return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
+    const FileKind kind = KindOf(path);
+    return kind == FileKind::Regular || kind == FileKind::Directory;
 }
 
 }

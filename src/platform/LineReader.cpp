@@ -1,7 +1,6 @@
 #include "platform/LineReader.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/FileKind.h"
 
 namespace {
 constexpr qsizetype ChunkSize = 256 * 1024;
@@ -13,8 +12,7 @@ constexpr qsizetype Window = LineReader::MaxPiece + 1;
 bool LineReader::Open(const QString& path)
 {
     Close();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error))
+    if (KindOf(path) != FileKind::Regular)
         return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

@@ -53,8 +53,9 @@ PictureLabel::PictureLabel(const QString& path, QSize size, qreal ratio, QWidget
 {
     setScaledContents(true);
     // Read ahead or not, the reading was asked for before this: the one thread never waits for later work.
-    m_prepared = OnPictureThread([path, read = Prefetched().take(path), pixels = size * ratio] {
-        return Prepare(path, read, pixels);
+    // The read picture is moved out of the task, so that it is freed once scaled, not with the result.
+    m_prepared = OnPictureThread([path, read = Prefetched().take(path), pixels = size * ratio]() mutable {
+        return Prepare(path, std::move(read), pixels);
     });
 }
 

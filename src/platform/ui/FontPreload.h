@@ -1,7 +1,5 @@
 #pragma once
 
-#include <thread>
-
 // Loads the system's font configuration on a thread of its own while the
 // program starts. Reading it is the largest part of the time to the first
 // window, and nothing before the first window's text needs it; Qt then finds
@@ -16,7 +14,4 @@ public:
     // Returns once the configuration is loaded, when a preload runs: text
     // measured before that would load it a second time beside the thread.
     static void Wait();
-
-private:
-    static std::thread& Loading();
 };

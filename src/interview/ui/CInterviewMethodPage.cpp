@@ -1,4 +1,5 @@
 #include "interview/ui/CInterviewMethodPage.h"
+#include "platform/ui/DialogBuilder.h"
 #include "postoffice/PostOfficeGlobals.h"
 
 
@@ -23,9 +24,8 @@ DialogTemplate CInterviewMethodPage::Layout()
 void CInterviewMethodPage::OnInitDialog()
 {
     auto* autoDetect = ControlAs<QRadioButton>(AutoDetectId);
-    auto* offline = ControlAs<QRadioButton>(OfflineId);
     autoDetect->setChecked(true);
     g_bAutoDetect = 1;
-    connect(autoDetect, &QRadioButton::clicked, this, [] { g_bAutoDetect = 1; });
-    connect(offline, &QRadioButton::clicked, this, [] { g_bAutoDetect = 0; });
+    OnRadioChosen(autoDetect, this, [] { g_bAutoDetect = 1; });
+    OnRadioChosen(ControlAs<QRadioButton>(OfflineId), this, [] { g_bAutoDetect = 0; });
 }

@@ -18,11 +18,14 @@ DialogTemplate COfflineInterviewPage::Layout()
     return {138, 201, 137, QStringLiteral("Offline Interview"),
             {
                 {K::Static, -1, 14, 15, 60, 16, QStringLiteral("Total &Post Office")},
-                {K::Edit, PostOfficesId, 90, 14, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, PostOfficesId, 90, 14, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 10000")},
                 {K::Static, -1, 14, 45, 60, 16, QStringLiteral("Total &Storage (MB)")},
-                {K::Edit, StorageId, 90, 44, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, StorageId, 90, 44, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 100000")},
                 {K::Static, -1, 13, 75, 60, 16, QStringLiteral("Total &Users")},
-                {K::Edit, UsersId, 90, 74, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, UsersId, 90, 74, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 10000")},
             }};
 }
 

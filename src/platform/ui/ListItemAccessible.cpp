@@ -15,6 +15,13 @@ QListWidgetItem* ListItemAccessible::Item() const
     return m_list ? m_list->item(m_row) : nullptr;
 }
 
+bool ListItemAccessible::UserChecks() const
+{
+    // Lines are user-checkable by default; only those that show a mark have one.
+    const QListWidgetItem* item = Item();
+    return item && (item->flags() & Qt::ItemIsUserCheckable) && item->data(Qt::CheckStateRole).isValid();
+}
+
 bool ListItemAccessible::isValid() const
 {
     return Item() != nullptr;
@@ -74,7 +81,8 @@ QRect ListItemAccessible::rect() const
 
 QAccessible::Role ListItemAccessible::role() const
 {
-    return QAccessible::ListItem;
+    // A line the user checks is announced as a check box, so that its mark is read out set or not.
+    return UserChecks() ? QAccessible::CheckBox : QAccessible::ListItem;
 }
 
 QAccessible::State ListItemAccessible::state() const
@@ -115,7 +123,7 @@ void ListItemAccessible::doAction(const QString& actionName)
     QListWidgetItem* item = Item();
     if (actionName != toggleAction() || !item || state().disabled)
         return;
-    if (item->flags() & Qt::ItemIsUserCheckable)
+    if (UserChecks())
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     else if (m_list->selectionMode() == QAbstractItemView::MultiSelection)
         item->setSelected(!item->isSelected());

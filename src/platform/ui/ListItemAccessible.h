@@ -36,6 +36,7 @@ public:
 
 private:
     QListWidgetItem* Item() const;
+    bool UserChecks() const;
 
     QPointer<QListWidget> m_list;
     int m_row;

@@ -48,12 +48,13 @@ CPostOfficeLoginDlg::CPostOfficeLoginDlg(CAutoDetectPage& page)
     Field(PasswordId)->setEchoMode(QLineEdit::Password);
     connect(m_pNext, &QPushButton::clicked, this, &CPostOfficeLoginDlg::OnNext);
     connect(qobject_cast<QPushButton*>(Control(CancelId)), &QPushButton::clicked, this, &QDialog::reject);
-    // textEdited: filling the fields from a preset is not the user's change.
-    connect(Field(NameId), &QLineEdit::textEdited, this,
+    // Any change, typed or set by an assistive tool; the preset fills the fields
+    // before these flags are read and sets them itself.
+    connect(Field(NameId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bNameGiven, text); });
-    connect(Field(LocationId), &QLineEdit::textEdited, this,
+    connect(Field(LocationId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bLocationGiven, text); });
-    connect(Field(PasswordId), &QLineEdit::textEdited, this,
+    connect(Field(PasswordId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bPasswordGiven, text); });
 }
 
@@ -82,8 +83,8 @@ void CPostOfficeLoginDlg::OnInitDialog()
         m_bNameGiven = 1;
         m_strName = m_strPresetName;
         m_strLocation = m_strPresetLocation;
-        Field(NameId)->setText(m_strName);
-        Field(LocationId)->setText(m_strLocation);
+        Field(NameId)->setText(m_strPresetName);
+        Field(LocationId)->setText(m_strPresetLocation);
         Field(PasswordId)->clear();
         Field(PasswordId)->setFocus();
     } else {

@@ -100,14 +100,6 @@ CWizardPage* CWizardDlg::Page(int index)
     if (m_bInitialised && !page->IsCreated()) {
         page->Create(this);
         page->setGeometry(m_pPageArea->geometry());
-        // A page made now joins the end of the focus chain; the buttons below it follow it, as they are read.
-        QWidget* last = page;
-        while (page->isAncestorOf(last->nextInFocusChain()))
-            last = last->nextInFocusChain();
-        for (QWidget* button : {m_pBack, m_pNext, m_pClose, m_pHelp}) {
-            setTabOrder(last, button);
-            last = button;
-        }
     }
     return page;
 }

@@ -97,36 +97,38 @@ void TestTabOrder::pagesReadFromTopToBottom_data()
     QTest::newRow("welcome") << int(WizardPage::Welcome)
                              << QStringList{QStringLiteral("Next >>"), QStringLiteral("Close"), QStringLiteral("Help"),
                                             QStringLiteral("Option")};
-    QTest::newRow("interview method") << int(WizardPage::Method)
-                                      << QStringList{QStringLiteral("Auto detect current cc:mail installation")}
-                                             + Buttons;
+    QTest::newRow("interview method") << int(
+        WizardPage::Method) << QStringList{QStringLiteral("Auto detect current cc:mail installation")} + Buttons;
     QTest::newRow("offline interview") << int(WizardPage::Offline)
                                        << QStringList{QStringLiteral("Total Post Office"),
                                                       QStringLiteral("Total Storage (MB)"),
                                                       QStringLiteral("Total Users")}
-                                              + ButtonsWithoutNext;
+            + ButtonsWithoutNext;
     QTest::newRow("auto detect") << int(WizardPage::AutoDetect)
                                  << QStringList{QStringLiteral("Available Post Offices"),
                                                 QStringLiteral("Selected Post Offices"),
                                                 QStringLiteral("Add Post Office")}
-                                        + ButtonsWithoutNext;
+            + ButtonsWithoutNext;
     QTest::newRow("Domino install") << int(WizardPage::Domino)
-                                    << QStringList{QStringLiteral("How many Lotus Domino and Notes users would you like "
-                                                                  "to configure? (1-10,000 users)"),
+                                    << QStringList{QStringLiteral(
+                                                       "How many Lotus Domino and Notes users would you like "
+                                                       "to configure? (1-10,000 users)"),
                                                    QStringLiteral("Estimate mailbox size per user(2MB - 100MB)"),
                                                    QStringLiteral("Additional storage required (0GB - 6,000GB)")}
-                                           + Buttons;
+            + Buttons;
     QTest::newRow("availability") << int(WizardPage::Availability)
                                   << QStringList{QStringLiteral("Standard -- A solution offering medium availability, "
                                                                 "meaning the system must be halted for service")}
-                                         + Buttons;
+            + Buttons;
     QTest::newRow("server preference") << int(WizardPage::ServerPreference)
                                        << QStringList{QStringLiteral("Tower"), QStringLiteral("Technology"),
-                                                      QStringLiteral("Quantity"), QStringLiteral("RAID0 - Disk Striping")}
-                                              + Buttons;
+                                                      QStringLiteral("Quantity"),
+                                                      QStringLiteral("RAID0 - Disk Striping")}
+            + Buttons;
     QTest::newRow("disk storage") << int(WizardPage::DiskStorage)
-                                  << QStringList{QStringLiteral("SCSI"), QStringLiteral("Use internal drive bays first")}
-                                         + Buttons + QStringList{QStringLiteral("Drive Size")};
+                                  << QStringList{QStringLiteral("SCSI"),
+                                                 QStringLiteral("Use internal drive bays first")}
+            + Buttons + QStringList{QStringLiteral("Drive Size")};
     QTest::newRow("solution list") << int(WizardPage::SolutionList)
                                    << QStringList{QStringLiteral("Solution List")} + ButtonsWithoutNext;
 }
@@ -148,11 +150,10 @@ void TestTabOrder::dialogsReadFromTopToBottom_data()
                                        << QStringList{QStringLiteral("Post Office Name"),
                                                       QStringLiteral("Post Office Location"),
                                                       QStringLiteral("Post Office Password"), QStringLiteral("Cancel")};
-    QTest::newRow("vendor information") << QStringLiteral("vendor")
-                                        << QStringList{QStringLiteral("Vendor Name"), QStringLiteral("Tel"),
-                                                       QStringLiteral("Fax"), QStringLiteral("e-Mail"),
-                                                       QStringLiteral("URL"), QStringLiteral("Apply"),
-                                                       QStringLiteral("Cancel")};
+    QTest::newRow("vendor information") << QStringLiteral(
+        "vendor") << QStringList{QStringLiteral("Vendor Name"), QStringLiteral("Tel"), QStringLiteral("Fax"),
+                                 QStringLiteral("e-Mail"),      QStringLiteral("URL"), QStringLiteral("Apply"),
+                                 QStringLiteral("Cancel")};
 }
 
 void TestTabOrder::dialogsReadFromTopToBottom()

@@ -68,7 +68,9 @@ QString ListItemAccessible::text(QAccessible::Text t) const
     return item && t == QAccessible::Name ? item->text() : QString();
 }
 
-void ListItemAccessible::setText(QAccessible::Text, const QString&) {}
+void ListItemAccessible::setText(QAccessible::Text, const QString&)
+{
+}
 
 QRect ListItemAccessible::rect() const
 {

@@ -87,6 +87,8 @@ QByteArray LoopbackHttpServer::ReasonPhrase(int status)
         return "Found";
     case 404:
         return "Not Found";
+    case 407:
+        return "Proxy Authentication Required";
     case 500:
         return "Internal Server Error";
     default:
@@ -186,8 +188,7 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket, const Answer& answer, bool 
         return;
     }
     if (answer.kind == Answer::Kind::Raw) {
-        socket->write(answer.body);
-        socket->disconnectFromHost();
+        WritePieces(socket, answer.body, answer.pieceBytes > 0 ? answer.pieceBytes : int(answer.body.size()));
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + ReasonPhrase(answer.status) + "\r\n";
@@ -200,4 +201,17 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket, const Answer& answer, bool 
     socket->write(answer.body);
     if (closeAfter)
         socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::WritePieces(QTcpSocket* socket, const QByteArray& bytes, int pieceBytes)
+{
+    socket->write(bytes.left(pieceBytes));
+    if (bytes.size() <= pieceBytes) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->flush();
+    QTimer::singleShot(1, socket, [this, socket, rest = bytes.mid(pieceBytes), pieceBytes] {
+        WritePieces(socket, rest, pieceBytes);
+    });
 }

@@ -41,6 +41,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         QList<QPair<QByteArray, QByteArray>> headers; // extra response headers
+        int pieceBytes = 0; // Raw: written in pieces of this many bytes, a millisecond apart; 0 for all at once
     };
     using Rule = std::function<Answer(const Request&)>;
 
@@ -72,6 +73,7 @@ private:
     };
     void ReadRequests(QTcpSocket* socket);
     void Respond(QTcpSocket* socket, const Answer& answer, bool closeAfter);
+    void WritePieces(QTcpSocket* socket, const QByteArray& bytes, int pieceBytes);
 
     Rule m_rule;
     QList<Request> m_requests;

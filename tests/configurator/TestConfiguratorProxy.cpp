@@ -213,20 +213,23 @@ private slots:
     void userProxyOverridesTheEnvironment_data()
     {
         QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<QByteArray>("noProxy");
         QTest::addColumn<bool>("throughProxy");
-        QTest::newRow("no_proxy=* does not bypass the user's proxy") << QByteArray() << true;
-        QTest::newRow("the user's bypass list avoids http_proxy too") << QByteArray("127.0.0.1") << false;
+        QTest::newRow("no_proxy=* does not bypass the user's proxy") << QByteArray() << QByteArray("*") << true;
+        QTest::newRow("the user's bypass list avoids http_proxy too") << QByteArray("127.0.0.1") << QByteArray() << false;
     }
     void userProxyOverridesTheEnvironment()
     {
         QFETCH(QByteArray, override);
+        QFETCH(QByteArray, noProxy);
         QFETCH(bool, throughProxy);
         LoopbackHttpServer userProxy;
         LoopbackHttpServer environmentProxy;
         LoopbackHttpServer configurator;
         WriteInternetSettings(ProxyValues(userProxy.Port(), override));
         qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(environmentProxy.Port()).toUtf8());
-        qputenv("no_proxy", "*");
+        if (!noProxy.isEmpty())
+            qputenv("no_proxy", noProxy);
         CConfiguratorCheck check(configurator.BaseUrl() + QStringLiteral("/configure?u=1"));
         QCOMPARE(check.Run(Marker1, Marker2), 1);
         QCOMPARE(environmentProxy.ConnectionCount(), 0);

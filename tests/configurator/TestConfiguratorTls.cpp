@@ -121,6 +121,39 @@ private slots:
         QCOMPARE(server.Requests().size(), 0); // nothing was sent over the unverified channel
     }
 
+    // https goes through a proxy's tunnel, and the certificate is checked at its far end as without one.
+    void proxyTunnelCarriesTheCheck_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("trusted") << true << 0 << 1;
+        QTest::newRow("not trusted") << false << 2 << 0;
+    }
+    void proxyTunnelCarriesTheCheck()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(int, result);
+        QFETCH(int, requests);
+        if (trusted)
+            qputenv("SSL_CERT_FILE", QFile::encodeName(m_keys.filePath(QStringLiteral("ca.pem"))));
+        LoopbackHttpServer proxy;
+        LoopbackHttpServer server;
+        server.EnableTls(m_certificate, m_key);
+        server.SetAnswer({LoopbackHttpServer::Answer::Kind::Respond, 200, "AnyErrors = true Errors[1] = \"Tunnelled\"",
+                          0, {}});
+        qputenv("https_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.Port()).toUtf8());
+        CConfiguratorCheck check(server.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), result);
+        QCOMPARE(check.m_strErrorText, trusted ? QStringLiteral("Tunnelled") : QString());
+        QCOMPARE(proxy.Requests().size(), 1);
+        QCOMPARE(proxy.Requests().first().method, QByteArray("CONNECT"));
+        QCOMPARE(proxy.Requests().first().target, QStringLiteral("127.0.0.1:%1").arg(server.Port()).toUtf8());
+        QCOMPARE(server.Requests().size(), requests);
+        if (requests)
+            QCOMPARE(server.Requests().first().target, QByteArray("/configure?u=1"));
+    }
+
     void plainServerOnHttpsIsUnreachable()
     {
         // A plain server waits for a request line that never comes; the time-out ends the check.

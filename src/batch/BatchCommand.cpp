@@ -7,9 +7,9 @@
 #include "session/CSizerApp.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QCoreApplication>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -120,23 +120,17 @@ int BatchCommand::Run()
     }
     request.answersPath = parser.value(answers);
 
-    // Data files in the working directory come first, so one of them there
-    // (a logo saved beside a report) hides the installed ones.
     const QString dataDir = DataFiles::DataDirectory();
-    QStringList present;
     QStringList missing;
-    for (const QString& name : DataFiles::RequiredFiles())
-        (DataFiles::FindInDirectory(dataDir, name).isEmpty() ? missing : present) << name;
+    for (const QString& name : DataFiles::RequiredFiles()) {
+        if (DataFiles::FindInDirectory(dataDir, name).isEmpty())
+            missing << name;
+    }
     if (!missing.isEmpty()) {
-        const QString hint = QDir(dataDir) == QDir::current() && !present.isEmpty()
-            ? QStringLiteral("; the working directory holds %1, so the data files are taken from there: run the "
-                             "program from another directory")
-                  .arg(present.join(QStringLiteral(", ")))
-            : QStringLiteral("; please reinstall the program");
-        PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 missing from %2%3\n")
+        PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 missing from %2; please reinstall the program\n")
                             .arg(missing.join(QStringLiteral(", ")) + (missing.size() > 1 ? QStringLiteral(" are")
                                                                                           : QStringLiteral(" is")),
-                                 dataDir, hint));
+                                 dataDir));
         return FilesMissing;
     }
 

@@ -74,6 +74,8 @@ private slots:
     void missingDataFileEndsBeforeAnyWindow();
     void missingDataFileEndsTheRealProgram();
     void aSavedReportsFolderStartsTheRealProgram();
+    void wizardRefusesUnknownArguments_data();
+    void wizardRefusesUnknownArguments();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused_data();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused();
     void scanFeedsTheSessionRecords();
@@ -253,6 +255,39 @@ void TestStartup::aSavedReportsFolderStartsTheRealProgram()
     program.terminate();
     QVERIFY(program.waitForFinished(60000));
     QVERIFY(!program.readAllStandardError().contains("message: "));
+}
+
+// Run on its own, the wizard refuses what it does not take as the command line does.
+void TestStartup::wizardRefusesUnknownArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                   QStringLiteral("extra")}
+                                    << QStringLiteral("unexpected argument 'extra'");
+}
+
+void TestStartup::wizardRefusesUnknownArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    m_home->CopyShippedData();
+    QProcess program;
+    program.setWorkingDirectory(m_home->WorkDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    program.setProcessEnvironment(env);
+    program.start(QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath() + QStringLiteral("/tessaline-sizer-wizard"),
+                  arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("tessaline-sizer: %1\nTry 'tessaline-sizer --help' for more information.\n")
+                                 .arg(message)),
+             qPrintable(errors));
 }
 
 // The network side, the desktop's GIO and the image plugins other than PNG

@@ -217,6 +217,11 @@ void TestBatchRun::commandLine_data()
                           << QStringLiteral("--answers <file>") << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--fast")}
                                     << 2 << QString() << QStringLiteral("tessaline-sizer: Unknown option 'fast'.") + tryHelp;
+    // Without --answers an unknown option is refused the same way, never taken for a start of the wizard.
+    QTest::newRow("unknown option alone") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                                          << QStringLiteral("tessaline-sizer: Unknown option 'bogus'.") + tryHelp;
+    QTest::newRow("a typo of --answers") << QStringList{QStringLiteral("--answer"), ShippedExample()} << 2 << QString()
+                                         << QStringLiteral("tessaline-sizer: Unknown option 'answer'.") + tryHelp;
     QTest::newRow("no file") << QStringList{QStringLiteral("--answers")} << 2 << QString()
                              << QStringLiteral("tessaline-sizer: Missing value after '--answers'.") + tryHelp;
     QTest::newRow("no answers") << QStringList{QStringLiteral("--no-check")} << 2 << QString()

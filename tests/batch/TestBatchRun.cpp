@@ -151,7 +151,7 @@ void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
     PointProfileAt(server);
     const QString moved = m_home->WorkDir() + QStringLiteral("/moved");
     const QString program = CopyProgramsTo(moved);
-    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib/tessaline-sizer")));
+    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib")));
     // Away from the build tree the copy finds its data only in the working directory.
     m_home->CopyShippedData();
 

@@ -12,7 +12,6 @@ CurlRequest::CurlRequest(const ConfiguratorRequest& request, const RequestProxy&
     for (const auto& header : request.headers)
         m_headers = curl_slist_append(m_headers, (header.first + ": " + header.second).constData());
     curl_easy_setopt(m_easy, CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     // Taking the request down does not wait for a name look-up still running.

@@ -68,8 +68,7 @@ def find(root, role, name):
 
 
 def need(root, role, name):
-    return wait("%s '%s'" % (role, name),
-                lambda: find(root, role, name))
+    return wait("%s '%s'" % (role, name), lambda: find(root, role, name))
 
 
 def application():
@@ -93,14 +92,11 @@ def window(app, name):
     return wait("window '%s'" % name, probe)
 
 
-def gone(app, node_name):
+def gone(app, name):
     def probe():
-        for i in range(app.childCount):
-            w = app.getChildAtIndex(i)
-            if w is not None and w.name == node_name and showing(w):
-                return False
-        return True
-    wait("window '%s' to close" % node_name, probe)
+        return not any(w is not None and w.name == name and showing(w)
+                       for w in (app.getChildAtIndex(i) for i in range(app.childCount)))
+    wait("window '%s' to close" % name, probe)
 
 
 def act(node, action):
@@ -123,8 +119,8 @@ def press(root, name):
 
 def type_into(root, name, text):
     """Focuses the edit of that name and replaces its text."""
-    edit = need(root, pyatspi.ROLE_TEXT, name) if find(root, pyatspi.ROLE_TEXT, name) else \
-        need(root, pyatspi.ROLE_PASSWORD_TEXT, name)
+    edit = wait("edit '%s'" % name,
+                lambda: find(root, pyatspi.ROLE_TEXT, name) or find(root, pyatspi.ROLE_PASSWORD_TEXT, name))
     edit.queryComponent().grabFocus()
     wait("'%s' to take the focus" % name, lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
     edit.queryEditableText().setTextContents(text)
@@ -159,7 +155,7 @@ def answer_box(app, text_part, button):
     press(box, button)
 
 
-def generate_report(app, frame):
+def generate_report(app, frame, home):
     solutions = page(frame, "Solution List")
     lines = wait("solution lines",
                  lambda: [n for n in descendants(solutions) if n.getRole() == pyatspi.ROLE_CHECK_BOX])
@@ -179,6 +175,9 @@ def generate_report(app, frame):
         wait("'%s' to be enabled" % name, lambda: enabled(need(frame, pyatspi.ROLE_PUSH_BUTTON, name)))
     wait("'Generate Report' to be disabled", lambda: not enabled(need(frame, pyatspi.ROLE_PUSH_BUTTON,
                                                                      "Generate Report")))
+    workspaces = [n for n in os.listdir(home) if n.startswith("~cc")]
+    if len(workspaces) != 1 or not os.path.getsize(os.path.join(home, workspaces[0], "report.html")):
+        raise WalkError("no report written: %s" % workspaces)
 
 
 def interview_pages(frame):
@@ -193,7 +192,8 @@ def interview_pages(frame):
     press(frame, "Next >>")
 
 
-def offline_road(app, frame):
+def offline_road(app, frame, welcome, home):
+    press(frame, "Next >>")
     interview = page(frame, "Select interview method")
     offline = need(interview, pyatspi.ROLE_RADIO_BUTTON, "Offline interview")
     act(offline, "Toggle")
@@ -208,10 +208,11 @@ def offline_road(app, frame):
     interview_pages(frame)
     # No configurator can be reached here: the warning is read and answered.
     answer_box(app, "", "OK")
-    generate_report(app, frame)
+    generate_report(app, frame, home)
 
 
-def auto_detect_road(app, frame):
+def auto_detect_road(app, frame, welcome, home):
+    press(frame, "Next >>")
     page(frame, "Select interview method")
     press(frame, "Next >>")
     detect = page(frame, "Auto Detect Current cc:Mail Installation")
@@ -242,7 +243,18 @@ def auto_detect_road(app, frame):
     check_names(frame, "auto detect page with three post offices")
     press(frame, "Next >>")
     interview_pages(frame)
-    generate_report(app, frame)
+    generate_report(app, frame, home)
+
+
+def vendor_window(app, frame, welcome, home):
+    """The vendor window behind "Option" reads as it shows, and Cancel closes it."""
+    press(welcome, "Option")
+    vendor = window(app, "Vendor Infomation")
+    check_names(vendor, "vendor window")
+    for name in ("Vendor Name", "Tel", "Fax", "e-Mail", "URL"):
+        need(vendor, pyatspi.ROLE_TEXT, name)
+    press(vendor, "Cancel")
+    gone(app, "Vendor Infomation")
 
 
 def loopback_configurator():
@@ -281,12 +293,8 @@ def run(road, profile):
         try:
             app = wait("the program on the accessibility bus", application)
             frame = window(app, "Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino ")
-            page(frame, "Tessaline Migration Sizer: cc:Mail to Domino")
-            press(frame, "Next >>")
-            road(app, frame)
-            workspaces = [n for n in os.listdir(home) if n.startswith("~cc")]
-            if len(workspaces) != 1 or not os.path.getsize(os.path.join(home, workspaces[0], "report.html")):
-                raise WalkError("no report written: %s" % workspaces)
+            welcome = page(frame, "Tessaline Migration Sizer: cc:Mail to Domino")
+            road(app, frame, welcome, home)
             press(frame, "Close")
             code = program.wait(timeout=30)
             if code != 0:
@@ -301,6 +309,9 @@ def run(road, profile):
 
 
 def main():
+    # Without a window manager a closed window hands the focus back to none:
+    # the vendor window has a run of its own.
+    run(vendor_window, None)
     run(offline_road, None)
     server = loopback_configurator()
     profile = ("[Vendor]\nVendor Name=Orvane\nVendor eMail=sales@orvane.example\n"

@@ -291,7 +291,7 @@ def run(road, profile):
         env.pop("TESSALINE_SIZER_ANSWERS", None)
         program = subprocess.Popen([PROGRAM], env=env, cwd=home)
         try:
-            app = wait("the program on the accessibility bus", application)
+            app = wait("the program on the accessibility bus", application, timeout=60)
             frame = window(app, "Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino ")
             welcome = page(frame, "Tessaline Migration Sizer: cc:Mail to Domino")
             road(app, frame, welcome, home)
@@ -309,6 +309,8 @@ def run(road, profile):
 
 
 def main():
+    # The accessibility bus and its registry are up before the program looks for them.
+    wait("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
     # Without a window manager a closed window hands the focus back to none:
     # the vendor window has a run of its own.
     run(vendor_window, None)

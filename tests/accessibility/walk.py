@@ -16,7 +16,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 PROGRAM, SOURCE = sys.argv[1], sys.argv[2]
@@ -31,6 +31,9 @@ def wait(what, probe, timeout=30.0):
     """probe() until it returns something true; that value."""
     end = time.monotonic() + timeout
     while True:
+        # Events reach their listeners while the walk waits.
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             value = probe()
         except Exception:  # the tree changes under the query
@@ -168,8 +171,16 @@ def generate_report(app, frame, home):
     for node in descendants(frame, only_showing=False):
         if node.getRole() == pyatspi.ROLE_LIST and node.name != "Solution List" and showing(node):
             raise WalkError("the list '%s' of a page left behind is reported as showing" % node.name)
+    announced = []
+
+    def on_checked(event):
+        if event.source.name == first.name and event.detail1 == 1:
+            announced.append(event)
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
     act(first, "Toggle")
     wait("the line to be checked", lambda: states(first).contains(pyatspi.STATE_CHECKED))
+    wait("the check mark to be announced", lambda: announced)
+    pyatspi.Registry.deregisterEventListener(on_checked, "object:state-changed:checked")
     press(frame, "Generate Report")
     for name in ("Mail Report", "View Report", "Save Report"):
         wait("'%s' to be enabled" % name, lambda: enabled(need(frame, pyatspi.ROLE_PUSH_BUTTON, name)))

@@ -115,8 +115,10 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* reason)
         return false;
     }
     // QSaveFile writes through a link to its target and keeps the old file's mode, not its owner.
+    // Unbuffered, so that a failing write is seen here: commit() passes over a failure of
+    // its own final flush (Qt 6.4) and would put a short file in place.
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
     if (ok && hadOld && ::fchown(file.handle(), old.st_uid, old.st_gid) != 0 && ::geteuid() == 0)
         ok = false;
     ok = ok && file.commit();

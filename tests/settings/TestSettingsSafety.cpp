@@ -118,6 +118,22 @@ private slots:
                  QStringList({"filler", "registry.reg", "tessaline-sizer.ini"}));
     }
 
+    void fullDiskAtTheFirstStartIsReported()
+    {
+        m_home->CopyShippedData();
+        SmallFilesystem disk(SettingsDir());
+        if (!disk.Mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        QVERIFY(disk.Fill());
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(QStringLiteral("The vendor defaults cannot be saved: %1 cannot be written: No space left on "
+                                    "device\n\nThe program goes on without them and tries again at the next start.")
+                         .arg(CPrivateProfile::DefaultPath()));
+        QVERIFY(!theApp.InitInstance());
+        VERIFY_MESSAGE_BOXES(boxes);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden), QStringList {"filler"});
+    }
+
     void replacementKeepsModeAndOwner()
     {
         const QString path = CPrivateProfile::DefaultPath();

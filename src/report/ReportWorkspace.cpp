@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -83,6 +83,16 @@ QList<QByteArray> EntriesOf(int dir)
     }
     ::closedir(stream);
     return names;
+}
+
+// "~cc<number>.tmp", the names CreateDirectory makes.
+bool IsWorkspaceName(const QByteArray& name)
+{
+    if (!name.startsWith("~cc") || !name.endsWith(".tmp"))
+        return false;
+    const QByteArrayView number = QByteArrayView(name).sliced(3, name.size() - 7);
+    return !number.isEmpty() && number.size() <= 5
+        && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool OthersMayReplaceEntries(const struct stat& dir)
@@ -248,9 +258,8 @@ void ReportWorkspace::RemoveStale()
     const int root = ::open(QFile::encodeName(TempRoot()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0)
         return;
-    static const QRegularExpression workspaceName(QStringLiteral("^~cc\\d{1,5}\\.tmp$"));
     for (const QByteArray& name : EntriesOf(root)) {
-        if (workspaceName.match(QString::fromLatin1(name)).hasMatch())
+        if (IsWorkspaceName(name))
             RemoveIfStale(root, name);
     }
     ::close(root);

@@ -18,6 +18,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -456,6 +458,7 @@ void TestReportWorkspace::staleRemovalLeavesOthersAlone_data()
     QTest::newRow("a link to a directory") << "link";
     QTest::newRow("one just made, not locked yet") << "newborn";
     QTest::newRow("a file of that name") << "file";
+    QTest::newRow("a name like a workspace's; one of a program that lives") << "look-alike";
 }
 
 void TestReportWorkspace::staleRemovalLeavesOthersAlone()
@@ -474,6 +477,10 @@ void TestReportWorkspace::staleRemovalLeavesOthersAlone()
         QVERIFY(QFile::link(target, dir));
     } else if (kind == QLatin1String("newborn")) {
         QVERIFY(QDir().mkpath(dir));
+    } else if (kind == QLatin1String("look-alike")) {
+        for (const QString& name : {QStringLiteral("/~cc42x.tmp"), QStringLiteral("/~cc123456.tmp"), QStringLiteral("/~cc.tmp")})
+            TestHome::WriteFile(m_home->TempDir() + name + QStringLiteral("/qv_logo.gif"), "GIF89a");
+        TestHome::WriteFile(dir + QStringLiteral("/report.html"), "locked");
     } else {
         TestHome::WriteFile(dir, "a file");
     }
@@ -481,9 +488,21 @@ void TestReportWorkspace::staleRemovalLeavesOthersAlone()
     const QString stale = m_home->TempDir() + QStringLiteral("/~cc4243.tmp");
     TestHome::WriteFile(stale + QStringLiteral("/qv_logo.gif"), "GIF89a");
 
+    // A workspace whose program lives holds its lock.
+    const int held = kind == QLatin1String("look-alike")
+        ? ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+        : -1;
+    if (held >= 0)
+        QVERIFY(::flock(held, LOCK_EX | LOCK_NB) == 0);
+
     ReportWorkspace::RemoveStale();
+    if (held >= 0)
+        ::close(held);
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(QFileInfo::exists(dir));
+    if (kind == QLatin1String("look-alike"))
+        QCOMPARE(Entries(m_home->TempDir()), (QStringList {QStringLiteral("~cc.tmp"), QStringLiteral("~cc123456.tmp"),
+                                                           QStringLiteral("~cc4242.tmp"), QStringLiteral("~cc42x.tmp")}));
     if (kind == QLatin1String("other user"))
         QCOMPARE(Contents(dir + QStringLiteral("/report.html")), QByteArray("theirs"));
     if (kind == QLatin1String("link"))

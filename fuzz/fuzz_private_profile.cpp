@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (profile.GetString(section, key) != QStringLiteral(" a value "))
         __builtin_trap();
     for (const auto& [line, value] : std::as_const(keys)) {
-        const bool written = line.section.compare(section, Qt::CaseInsensitive) == 0
-            && line.key.compare(key, Qt::CaseInsensitive) == 0;
+        const bool written =
+            line.section.compare(section, Qt::CaseInsensitive) == 0 && line.key.compare(key, Qt::CaseInsensitive) == 0;
         if (!written && profile.GetString(line.section, line.key) != value)
             __builtin_trap();
     }

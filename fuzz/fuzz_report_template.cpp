@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CSizingInputs inputs(120, 500.0);
     const CPostOfficeTotals totals;
-    const CVendorInfo vendor(QStringLiteral("Orvane"), QStringLiteral("sales@orvane.example"),
-                             QStringLiteral("1-800"), QStringLiteral("www.orvane.example"), QStringLiteral("1-800"));
+    const CVendorInfo vendor(QStringLiteral("Orvane"), QStringLiteral("sales@orvane.example"), QStringLiteral("1-800"),
+                             QStringLiteral("www.orvane.example"), QStringLiteral("1-800"));
     CSolution solution;
     solution.m_strModel = QStringLiteral("Pro 1800");
     solution.m_strProcessor = QStringLiteral("Pentium III");
-    const ReportContent content {inputs, totals, vendor, {solution}};
+    const ReportContent content{inputs, totals, vendor, {solution}};
 
     const std::optional<QByteArray> report = ReportGenerator::Fill(file.fileName(), content);
     if (!report)

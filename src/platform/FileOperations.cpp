@@ -67,7 +67,8 @@ std::optional<FileError> ReplaceAt(int dir, const QString& path,
 }
 
 // Runs operation on the directory that path names its file in.
-std::optional<FileError> InDirectoryOf(const QString& path, const std::function<std::optional<FileError>(int dir)>& operation)
+std::optional<FileError> InDirectoryOf(const QString& path,
+                                       const std::function<std::optional<FileError>(int dir)>& operation)
 {
     const int dir =
         ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -47,9 +47,9 @@ QByteArray Contents(const QString& path)
 // Runs a shell command as the unprivileged user nobody: a real second user.
 bool RunAsNobody(const QString& command)
 {
-    return QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                         QStringLiteral("--clear-groups"), QStringLiteral("sh"),
-                                                         QStringLiteral("-c"), command})
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), QStringLiteral("sh"), QStringLiteral("-c"), command})
         == 0;
 }
 
@@ -74,7 +74,7 @@ bool StartWizard(QProcess& program, const TestHome& home, QString& dir)
     while (!deadline.hasExpired()) {
         for (const QString& name : Entries(home.TempDir())) {
             dir = home.TempDir() + QLatin1Char('/') + name;
-            if (Entries(dir) == QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")})
+            if (Entries(dir) == QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")})
                 return true;
         }
         QTest::qWait(20);
@@ -364,15 +364,16 @@ void TestReportWorkspace::swappedWorkspaceLeadsNothingOutside()
     qputenv("TEMP", QFile::encodeName(shared));
     // The victim's own files, of the names the workspace uses.
     const QString victim = m_home->WorkDir() + QStringLiteral("/victim");
-    const QStringList names {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
-                             QStringLiteral("report.html"), QStringLiteral("test.html")};
+    const QStringList names{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
+                            QStringLiteral("report.html"), QStringLiteral("test.html")};
     for (const QString& name : names)
         TestHome::WriteFile(victim + QLatin1Char('/') + name, "the victim's " + name.toUtf8());
 
     QVERIFY(!ReportWorkspace::Prepare(m_home->WorkDir() + QLatin1Char('/')));
     const QString dir = g_strTempDir;
     QVERIFY(dir.startsWith(shared + QLatin1Char('/')));
-    QVERIFY(RunAsNobody(QStringLiteral("mv %1 %2 && ln -s %3 %1").arg(Quoted(dir), Quoted(dir + QStringLiteral(".moved")), Quoted(victim))));
+    QVERIFY(RunAsNobody(QStringLiteral("mv %1 %2 && ln -s %3 %1")
+                            .arg(Quoted(dir), Quoted(dir + QStringLiteral(".moved")), Quoted(victim))));
     QVERIFY(QFileInfo(dir).isSymLink());
 
     // Every create, write and delete still lands in the directory that was made.
@@ -383,8 +384,9 @@ void TestReportWorkspace::swappedWorkspaceLeadsNothingOutside()
     ReportWorkspace::RemoveFile(dir + QStringLiteral("/test.html"));
     ReportWorkspace::Remove();
 
-    QCOMPARE(Entries(victim), (QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
-                                            QStringLiteral("report.html"), QStringLiteral("test.html")}));
+    QCOMPARE(Entries(victim),
+             (QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif"),
+                          QStringLiteral("report.html"), QStringLiteral("test.html")}));
     for (const QString& name : names)
         QCOMPARE(Contents(victim + QLatin1Char('/') + name), "the victim's " + name.toUtf8());
     QVERIFY(QFileInfo(dir).isSymLink());
@@ -418,10 +420,12 @@ void TestReportWorkspace::oversizedCopyIsAFileError()
     if (refused) {
         QCOMPARE(error->m_strPath, dataDir + name);
         QCOMPARE(error->Text(),
-                 QStringLiteral("A file error occurred with \"%1\":\nFile too large (error %2).").arg(dataDir + name).arg(EFBIG));
+                 QStringLiteral("A file error occurred with \"%1\":\nFile too large (error %2).")
+                     .arg(dataDir + name)
+                     .arg(EFBIG));
         // The copies before it are made; the refused one left nothing, not even a temporary file.
         QCOMPARE(Entries(g_strTempDir),
-                 name == QLatin1String("qv_logo.gif") ? QStringList() : QStringList {QStringLiteral("qv_logo.gif")});
+                 name == QLatin1String("qv_logo.gif") ? QStringList() : QStringList{QStringLiteral("qv_logo.gif")});
     } else {
         QCOMPARE(QFileInfo(g_strTempDir + QLatin1Char('/') + name).size(), size);
     }
@@ -442,10 +446,10 @@ void TestReportWorkspace::startRemovesWorkspacesOfKilledPrograms()
     QProcess next;
     QString nextDir;
     QVERIFY(StartWizard(next, *m_home, nextDir));
-    QCOMPARE(Entries(m_home->TempDir()), QStringList {QFileInfo(nextDir).fileName()});
+    QCOMPARE(Entries(m_home->TempDir()), QStringList{QFileInfo(nextDir).fileName()});
     // Never the workspace of a program that runs.
     ReportWorkspace::RemoveStale();
-    QCOMPARE(Entries(nextDir), (QStringList {QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
+    QCOMPARE(Entries(nextDir), (QStringList{QStringLiteral("ReportTemp.htm"), QStringLiteral("qv_logo.gif")}));
     ::kill(pid_t(next.processId()), SIGTERM);
     QVERIFY(next.waitForFinished(20000));
     QVERIFY2(Entries(m_home->TempDir()).isEmpty(), qPrintable(Entries(m_home->TempDir()).join(QLatin1Char(' '))));
@@ -478,7 +482,8 @@ void TestReportWorkspace::staleRemovalLeavesOthersAlone()
     } else if (kind == QLatin1String("newborn")) {
         QVERIFY(QDir().mkpath(dir));
     } else if (kind == QLatin1String("look-alike")) {
-        for (const QString& name : {QStringLiteral("/~cc42x.tmp"), QStringLiteral("/~cc123456.tmp"), QStringLiteral("/~cc.tmp")})
+        for (const QString& name :
+             {QStringLiteral("/~cc42x.tmp"), QStringLiteral("/~cc123456.tmp"), QStringLiteral("/~cc.tmp")})
             TestHome::WriteFile(m_home->TempDir() + name + QStringLiteral("/qv_logo.gif"), "GIF89a");
         TestHome::WriteFile(dir + QStringLiteral("/report.html"), "locked");
     } else {
@@ -501,8 +506,9 @@ void TestReportWorkspace::staleRemovalLeavesOthersAlone()
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(QFileInfo::exists(dir));
     if (kind == QLatin1String("look-alike"))
-        QCOMPARE(Entries(m_home->TempDir()), (QStringList {QStringLiteral("~cc.tmp"), QStringLiteral("~cc123456.tmp"),
-                                                           QStringLiteral("~cc4242.tmp"), QStringLiteral("~cc42x.tmp")}));
+        QCOMPARE(Entries(m_home->TempDir()),
+                 (QStringList{QStringLiteral("~cc.tmp"), QStringLiteral("~cc123456.tmp"), QStringLiteral("~cc4242.tmp"),
+                              QStringLiteral("~cc42x.tmp")}));
     if (kind == QLatin1String("other user"))
         QCOMPARE(Contents(dir + QStringLiteral("/report.html")), QByteArray("theirs"));
     if (kind == QLatin1String("link"))

@@ -131,7 +131,7 @@ private slots:
                          .arg(CPrivateProfile::DefaultPath()));
         QVERIFY(!theApp.InitInstance());
         VERIFY_MESSAGE_BOXES(boxes);
-        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden), QStringList {"filler"});
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
     }
 
     void replacementKeepsModeAndOwner()

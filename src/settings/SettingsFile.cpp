@@ -128,8 +128,9 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* reason)
         file.cancelWriting();
         return false;
     }
-    // The rename itself is only durable once the directory is on the disk.
-    const int dir = ::open(QFile::encodeName(QFileInfo(file.fileName()).absolutePath()).constData(),
+    // The rename itself is only durable once the directory is on the disk: the target's, behind a link.
+    const QString written = QFileInfo(path).canonicalFilePath();
+    const int dir = ::open(QFile::encodeName(QFileInfo(written).absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

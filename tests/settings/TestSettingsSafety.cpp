@@ -152,6 +152,25 @@ private slots:
         }
     }
 
+    void replacementThroughALinkReplacesItsTarget()
+    {
+        // Settings kept elsewhere, in a folder of dotfiles say, and linked into place.
+        const QString target = m_home->WorkDir() + QStringLiteral("/dotfiles/tessaline-sizer.ini");
+        WriteFile(target, "[Vendor]\nVendor Name=Acme\n");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+        const QString path = CPrivateProfile::DefaultPath();
+        QDir().mkpath(SettingsDir());
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("x.example")));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(ReadAll(target), QByteArray("[Vendor]\nVendor Name=Acme\nVendor URL=x.example\n"));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &after) == 0);
+        QCOMPARE(after.st_mode & 07777, 0600u);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList {"tessaline-sizer.ini"});
+    }
+
     void writeKeepsWhatItDoesNotUnderstand()
     {
         const QString path = CPrivateProfile::DefaultPath();

@@ -1,7 +1,14 @@
 #include "postoffice/PostOfficeDirectoryFile.h"
 
-#include <QIODevice>
+#include <QFile>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd");
 
@@ -89,8 +96,37 @@ bool HeaderValue(QByteArrayView line, const char* key, QString& value)
 
 }
 
+bool PostOfficeDirectoryFile::OpenRegular(QFile& file, const QString& path, bool followLinks, QString& error)
+{
+    // Without a writer a FIFO would block the open itself; O_NONBLOCK lets
+    // it return so that the check below refuses it.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        error = !followLinks && errno == ELOOP ? QStringLiteral("it is a symbolic link, not a regular file")
+                                               : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& file, Header& header)
 {
+    if (file.peek(3) == "\xEF\xBB\xBF")
+        file.skip(3);
     LineBuffer buffer;
     QByteArrayView line;
     QString value;

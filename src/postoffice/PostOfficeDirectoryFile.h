@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QIODevice;
 
 // The directory file of a post office store: UTF-8 text, "#" comments and
@@ -31,8 +32,14 @@ public:
 
     enum class Outcome { Ok, Malformed, UnsupportedVersion, End };
 
-    // Reads the header, leaving the device at the first entry. An unknown
-    // version is reported as soon as its line is read.
+    // Opens path for reading only when it is a regular file, so that a FIFO
+    // or a device in its place cannot hold the read up; a symbolic link is
+    // followed only with followLinks. False, with the reason, otherwise.
+    static bool OpenRegular(QFile& file, const QString& path, bool followLinks, QString& error);
+
+    // Reads the header, leaving the device at the first entry; a UTF-8 byte
+    // order mark before it is skipped. An unknown version is reported as soon
+    // as its line is read.
     static Outcome ReadHeader(QIODevice& file, Header& header);
     // The next entry: Ok, End at the end of the file, or Malformed.
     static Outcome ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry);

@@ -34,8 +34,10 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
 {
     if (location.isEmpty() || !QFileInfo(location).isDir())
         return NotAPostOffice;
-    auto file = std::make_unique<QFile>(QDir(location).filePath(PostOfficeDirectoryFile::FileName));
-    if (!file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>();
+    QString error;
+    if (!PostOfficeDirectoryFile::OpenRegular(*file, QDir(location).filePath(PostOfficeDirectoryFile::FileName), true,
+                                              error))
         return NotAPostOffice;
     if (file->size() > PostOfficeDirectoryFile::MaxFileSize)
         return InsufficientMemory;

@@ -103,7 +103,7 @@ void TestPostOfficeTool::badInput_data()
     QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64
                                          << "create needs --name";
     QTest::newRow("option without value") << false << QStringList{"create", store, "--name"} << none << 64
-                                          << "--name needs a value";
+                                          << "Missing value after '--name'";
     QTest::newRow("bad store version") << false
                                        << QStringList{"create", store, "--name", "HQ", "--store-version", "two",
                                                       "--password-file", pw}
@@ -240,7 +240,7 @@ void TestPostOfficeTool::createdStoreIsReadWithItsPassword()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(!text.contains(Password.toUtf8()));
-    QVERIFY(text.contains("Password: pbkdf2-sha256$100000$"));
+    QVERIFY(text.contains("Password: pbkdf2-sha256$600000$"));
 
     CPostOfficeReader reader(Path(QStringLiteral("HQ")), QStringLiteral("hq"), Password);
     NoWindow window;

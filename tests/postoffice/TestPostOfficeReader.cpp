@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -98,6 +99,11 @@ void TestPostOfficeReader::openResults_data()
     QTest::newRow("unreadable directory file") << "unreadable" << "HQ" << Password << 6 << "Can not open post office";
     QTest::newRow("other name") << "store" << "BRANCH" << Password << 6 << "Can not open post office";
     QTest::newRow("malformed header") << "badheader" << "HQ" << Password << 6 << "Can not open post office";
+    // Opening a FIFO waits for a writer that never comes.
+    QTest::newRow("FIFO as the directory file") << "fifo" << "HQ" << Password << 6 << "Can not open post office";
+    QTest::newRow("link to a FIFO") << "link to fifo" << "HQ" << Password << 6 << "Can not open post office";
+    QTest::newRow("link to a directory file") << "link to store" << "HQ" << Password << 0 << "Success";
+    QTest::newRow("byte order mark") << "bom" << "HQ" << Password << 0 << "Success";
 }
 
 void TestPostOfficeReader::openResults()
@@ -128,11 +134,36 @@ void TestPostOfficeReader::openResults()
         file.write("Version: 1\nPassword: x\n");
     }
 
+    if (setup == QLatin1String("fifo") || setup == QLatin1String("link to fifo")) {
+        QVERIFY(QDir().mkpath(location));
+        const QString fifo = setup == QLatin1String("fifo") ? StoreFile(location) : Location(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (setup == QLatin1String("link to fifo"))
+            QVERIFY(QFile::link(fifo, StoreFile(location)));
+    }
+    if (setup == QLatin1String("link to store")) {
+        const QString elsewhere = Location(QStringLiteral("elsewhere"));
+        TestStores::Make(elsewhere, QStringLiteral("HQ"), Password, TestStores::Users(3, QStringLiteral("HQ")));
+        QVERIFY(QDir().mkpath(location));
+        QVERIFY(QFile::link(StoreFile(elsewhere), StoreFile(location)));
+    }
+    if (setup == QLatin1String("bom")) {
+        TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(3, QStringLiteral("HQ")));
+        QFile file(StoreFile(location));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBF" + text);
+    }
+
     CPostOfficeReader reader(location, name, password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), status == 0 ? 0 : 1);
     QCOMPARE(reader.m_nStatus, status);
     QCOMPARE(CPostOfficeReader::StatusMessage(reader.m_nStatus), message);
+    // Checked or not, the reader keeps no password.
+    QCOMPARE(reader.m_strPassword, QString());
     if (status != 0) {
         // Opening failed: no window was shown.
         QVERIFY(progress.calls.isEmpty());

@@ -92,7 +92,7 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
                 if (IsOneOf(entry.type, UserTypes))
                     ++m_nUsers;
                 else if (IsOneOf(entry.type, PostOfficeTypes))
-                    ExaminePostOfficeEntry(entry.address);
+                    ExaminePostOfficeEntry(QString::fromUtf8(entry.address));
             }
             position = std::min(position + 10, 95);
             progress.SetProgress(position);

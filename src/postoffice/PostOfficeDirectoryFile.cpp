@@ -10,32 +10,32 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd");
 
 namespace {
 
 constexpr qint64 LineBytes = PostOfficeDirectoryFile::MaxLineBytes + 1;
 
-struct LineBuffer {
-    char bytes[LineBytes];
-};
-
 enum class Line { Text, End, TooLong };
 
 // The next line that is not blank and not a comment, line end and blanks at
-// either end removed; line looks into buffer.
-Line NextLine(QIODevice& file, LineBuffer& buffer, QByteArrayView& line)
+// either end removed; line looks into buffer, which holds LineBytes.
+Line NextLine(QIODevice& file, char* buffer, QByteArrayView& line)
 {
     for (;;) {
-        const qint64 n = file.readLine(buffer.bytes, LineBytes);
+        const qint64 n = file.readLine(buffer, LineBytes);
         if (n <= 0)
             return Line::End;
         qint64 length = n;
-        if (buffer.bytes[length - 1] == '\n')
+        if (buffer[length - 1] == '\n')
             --length;
         else if (n == LineBytes - 1 && !file.atEnd())
             return Line::TooLong;
-        line = QByteArrayView(buffer.bytes, length).trimmed();
+        line = QByteArrayView(buffer, length).trimmed();
         if (!line.isEmpty() && !line.startsWith('#'))
             return Line::Text;
     }
@@ -62,27 +62,53 @@ bool HasControlCharacter(const QString& text)
     return false;
 }
 
-// UTF-8 without control characters into text. Addresses are mostly ASCII:
-// those are widened into the storage text already holds. The loops have no
-// early way out, so that the compiler can take many bytes a step.
-bool DecodeAddress(QByteArrayView bytes, QString& text)
+#ifdef __SSE2__
+// Bytes below 0x20 or from 0x7f on, as bits of a 16-byte mask.
+unsigned NotPlainAscii(const char* p)
 {
-    unsigned char all = 0;
-    unsigned char control = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        all |= c;
-        control |= static_cast<unsigned char>((c < 0x20) | (c == 0x7f));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+    const __m128i low = _mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes);
+    const __m128i del = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(low, del)));
+}
+#endif
+
+// Printable ASCII only, as nearly every address is: sixteen bytes a step, the
+// last step overlapping the one before rather than reading past the end.
+bool IsPlainAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+#ifdef __SSE2__
+    if (n >= 16) {
+        unsigned found = 0;
+        for (qsizetype at = 0; at + 16 <= n; at += 16)
+            found |= NotPlainAscii(p + at);
+        return (found | NotPlainAscii(p + n - 16)) == 0;
     }
-    if (control != 0)
-        return false;
-    if (all >= 0x80)
-        return DecodeUtf8(bytes, text) && !HasControlCharacter(text);
-    text.resize(bytes.size());
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = static_cast<unsigned char>(bytes[i]);
-    return true;
+#endif
+    unsigned char other = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        other |= static_cast<unsigned char>((c < 0x20) | (c >= 0x7f));
+    }
+    return other == 0;
+}
+
+// UTF-8 without control characters. A control character is one byte below
+// 0x80 in UTF-8, so the bytes tell; only an address that is not all ASCII,
+// seldom seen, is decoded to be checked.
+bool IsValidAddressText(QByteArrayView bytes)
+{
+    if (IsPlainAscii(bytes))
+        return true;
+    for (char c : bytes) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            return false;
+    }
+    QString text;
+    return DecodeUtf8(bytes, text);
 }
 
 // "Key: value" with the key matched without regard to case.
@@ -127,7 +153,7 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& 
 {
     if (file.peek(3) == "\xEF\xBB\xBF")
         file.skip(3);
-    LineBuffer buffer;
+    char buffer[LineBytes];
     QByteArrayView line;
     QString value;
     if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Version", value))
@@ -146,11 +172,12 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& 
     return Outcome::Ok;
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry)
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, QByteArray& storage,
+                                                                    PostOfficeLibrary::Entry& entry)
 {
-    LineBuffer buffer;
+    storage.resize(LineBytes);
     QByteArrayView line;
-    switch (NextLine(file, buffer, line)) {
+    switch (NextLine(file, storage.data(), line)) {
     case Line::End: return Outcome::End;
     case Line::TooLong: return Outcome::Malformed;
     case Line::Text: break;
@@ -173,9 +200,10 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ParseEntry(QByteArrayV
     if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
         return Outcome::Malformed;
     const QByteArrayView address = line.sliced(digits + 1);
-    if (address.size() > MaxAddressBytes || !DecodeAddress(address, entry.address))
+    if (address.size() > MaxAddressBytes || !IsValidAddressText(address))
         return Outcome::Malformed;
     entry.type = quint32(type);
+    entry.address = address;
     return Outcome::Ok;
 }
 

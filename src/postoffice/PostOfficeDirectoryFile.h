@@ -41,10 +41,11 @@ public:
     // order mark before it is skipped. An unknown version is reported as soon
     // as its line is read.
     static Outcome ReadHeader(QIODevice& file, Header& header);
-    // The next entry: Ok, End at the end of the file, or Malformed.
-    static Outcome ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry);
+    // The next entry: Ok, End at the end of the file, or Malformed. The
+    // line is read into storage, where entry's address points.
+    static Outcome ReadEntry(QIODevice& file, QByteArray& storage, PostOfficeLibrary::Entry& entry);
     // One entry line, its line end and blanks at either end removed, not a
-    // comment: Ok or Malformed. The address reuses entry's storage.
+    // comment: Ok or Malformed. The address points into line.
     static Outcome ParseEntry(QByteArrayView line, PostOfficeLibrary::Entry& entry);
 
     static QByteArray HeaderText(const Header& header);

@@ -33,20 +33,33 @@ public:
     static QString ResolveLocation(const QString& location, const QString& named);
 
 private:
+    // An entry of the last listed batch: where its line and its address are.
+    struct Listed {
+        quint64 ref = 0;
+        quint32 type = 0;
+        qint64 addressAt = 0;
+        qsizetype addressSize = 0;
+    };
     struct Session {
         QString location;
         std::unique_ptr<QFile> file;
         std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
         bool directoryOpen = false;
-        // The entries of the last listed batch, so reading one needs no seek.
-        std::array<quint64, ListBatch> refs {};
-        std::array<Entry, ListBatch> entries {};
+        // The last listed batch, whose addresses the reader's buffer still
+        // holds as a rule, so that reading an entry needs neither a seek nor a copy.
+        std::array<Listed, ListBatch> batch {};
         int batchSize = 0;
+        int nextRead = 0; // entries are mostly read in the order listed
+        // An address read again or with its location resolved, which an entry then points to.
+        QByteArray text;
     };
     Session* Find(quint32 handle);
-    static void Resolve(const Session& session, Entry& entry);
+    static Result ReadAgain(Session& session, quint64 ref, Entry& entry);
+    static void Resolve(Session& session, Entry& entry);
 
     std::map<quint32, Session> m_sessions;
+    quint32 m_lastHandle = 0;
+    Session* m_last = nullptr;
     quint32 m_nextHandle = 1;
 };

@@ -51,6 +51,7 @@ private slots:
     void successfulReadShowsItsSteps();
     void listingInBatches_data();
     void listingInBatches();
+    void entriesFarApartInOneBatch();
     void barPositions_data();
     void barPositions();
     void addressTexts_data();
@@ -227,7 +228,7 @@ void TestPostOfficeReader::listingInBatches()
             PostOfficeLibrary::Entry entry;
             QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
             QCOMPARE(entry.type, 45u);
-            addresses << entry.address;
+            addresses << QString::fromUtf8(entry.address);
         }
     } while (count == 20);
     library.VimClosePostOffice(session);
@@ -245,6 +246,57 @@ void TestPostOfficeReader::listingInBatches()
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
     QCOMPARE(reader.m_nUsers, entries);
+}
+
+// Long comments between the entries of one batch: the buffer cannot keep
+// the whole batch, and what it let go is read again.
+void TestPostOfficeReader::entriesFarApartInOneBatch()
+{
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile(location));
+    QVERIFY(file.open(QIODevice::Append));
+    const QByteArray comment = '#' + QByteArray(1000, 'c') + '\n';
+    QStringList expected;
+    for (int i = 1; i <= 45; ++i) {
+        for (int c = 0; c < 30; ++c)
+            file.write(comment);
+        const QByteArray address = i % 5 == 0 ? "PO" + QByteArray::number(i) + " at ../PO" + QByteArray::number(i)
+                                              : "User" + QByteArray::number(i) + " at HQ";
+        file.write((i % 5 == 0 ? "273\t" : "45\t") + address + '\n');
+        expected << (i % 5 == 0 ? QStringLiteral("PO%1 at %2").arg(i).arg(Location(QStringLiteral("PO%1").arg(i)))
+                                : QString::fromUtf8(address));
+    }
+    file.close();
+
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    QCOMPARE(library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session), 0);
+    QCOMPARE(library.VimOpenDirectory(session, QString(), directory), 0);
+    quint64 position = 0;
+    PostOfficeLibrary::EntryRefs refs {};
+    QStringList addresses;
+    quint16 count = 0;
+    do {
+        count = 20;
+        QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+        // Last to first, so that the buffer has moved on from most of them.
+        QStringList batch;
+        for (int i = count - 1; i >= 0; --i) {
+            PostOfficeLibrary::Entry entry;
+            QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
+            batch.prepend(QString::fromUtf8(entry.address));
+        }
+        addresses << batch;
+    } while (count == 20);
+    library.VimClosePostOffice(session);
+    QCOMPARE(addresses, expected);
+
+    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QCOMPARE(reader.m_nUsers, 36);
+    QCOMPARE(int(reader.m_discovered.size()), 9);
 }
 
 void TestPostOfficeReader::barPositions_data()

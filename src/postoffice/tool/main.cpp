@@ -354,15 +354,16 @@ int List(const Arguments& args)
     default: return Fail(DataError, QStringLiteral("%1: the header is not well formed").arg(file.fileName()));
     }
     std::printf("Post office %s, store version %d\n", qPrintable(header.name), header.version);
+    QByteArray line;
     PostOfficeLibrary::Entry entry;
     int users = 0, postOffices = 0, others = 0;
     for (;;) {
-        const auto outcome = PostOfficeDirectoryFile::ReadEntry(file, entry);
+        const auto outcome = PostOfficeDirectoryFile::ReadEntry(file, line, entry);
         if (outcome == PostOfficeDirectoryFile::Outcome::End)
             break;
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
             return Fail(DataError, QStringLiteral("%1: an entry line is not well formed").arg(file.fileName()));
-        std::printf("%u\t%s\n", entry.type, entry.address.toUtf8().constData());
+        std::printf("%u\t%.*s\n", entry.type, int(entry.address.size()), entry.address.data());
         if (entry.type == 45 || entry.type == 259)
             ++users;
         else if (entry.type == 273 || entry.type == 274)

@@ -10,10 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd");
 
 namespace {
@@ -60,55 +56,6 @@ bool HasControlCharacter(const QString& text)
             return true;
     }
     return false;
-}
-
-#ifdef __SSE2__
-// Bytes below 0x20 or from 0x7f on, as bits of a 16-byte mask.
-unsigned NotPlainAscii(const char* p)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Compared as signed bytes, those from 0x80 on are below 0x20 too.
-    const __m128i low = _mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes);
-    const __m128i del = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f));
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(low, del)));
-}
-#endif
-
-// Printable ASCII only, as nearly every address is: sixteen bytes a step, the
-// last step overlapping the one before rather than reading past the end.
-bool IsPlainAscii(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-#ifdef __SSE2__
-    if (n >= 16) {
-        unsigned found = 0;
-        for (qsizetype at = 0; at + 16 <= n; at += 16)
-            found |= NotPlainAscii(p + at);
-        return (found | NotPlainAscii(p + n - 16)) == 0;
-    }
-#endif
-    unsigned char other = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        other |= static_cast<unsigned char>((c < 0x20) | (c >= 0x7f));
-    }
-    return other == 0;
-}
-
-// UTF-8 without control characters. A control character is one byte below
-// 0x80 in UTF-8, so the bytes tell; only an address that is not all ASCII,
-// seldom seen, is decoded to be checked.
-bool IsValidAddressText(QByteArrayView bytes)
-{
-    if (IsPlainAscii(bytes))
-        return true;
-    for (char c : bytes) {
-        if (IsControl(static_cast<unsigned char>(c)))
-            return false;
-    }
-    QString text;
-    return DecodeUtf8(bytes, text);
 }
 
 // "Key: value" with the key matched without regard to case.
@@ -185,26 +132,15 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& f
     return ParseEntry(line, entry);
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ParseEntry(QByteArrayView line,
-                                                                     PostOfficeLibrary::Entry& entry)
+// A control character is one byte below 0x80 in UTF-8, so the bytes tell.
+bool PostOfficeDirectoryFile::IsValidUtf8Address(QByteArrayView bytes)
 {
-    qsizetype digits = 0;
-    quint64 type = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
-        type = type * 10 + quint64(line[digits] - '0');
-        if (type > 0xffffffffu)
-            return Outcome::Malformed;
-        ++digits;
+    for (char c : bytes) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            return false;
     }
-    // Trimmed, so a separator is always followed by the address.
-    if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
-        return Outcome::Malformed;
-    const QByteArrayView address = line.sliced(digits + 1);
-    if (address.size() > MaxAddressBytes || !IsValidAddressText(address))
-        return Outcome::Malformed;
-    entry.type = quint32(type);
-    entry.address = address;
-    return Outcome::Ok;
+    QString text;
+    return DecodeUtf8(bytes, text);
 }
 
 QByteArray PostOfficeDirectoryFile::HeaderText(const Header& header)

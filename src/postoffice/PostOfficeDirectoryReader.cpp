@@ -1,10 +1,7 @@
 #include "postoffice/PostOfficeDirectoryReader.h"
 
-#include "platform/LineReader.h"
-
 #include <QIODevice>
 
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -12,12 +9,6 @@ namespace {
 constexpr qsizetype ChunkSize = 128 * 1024;
 // A line is judged on its first MaxLineBytes bytes and the one after them.
 constexpr qsizetype Window = PostOfficeDirectoryFile::MaxLineBytes + 1;
-
-// What QByteArrayView::trimmed() takes away.
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 }
 
 PostOfficeDirectoryReader::PostOfficeDirectoryReader(QIODevice& file)
@@ -74,47 +65,27 @@ bool PostOfficeDirectoryReader::Fill()
     return true;
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntry(PostOfficeLibrary::Entry& entry)
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::NextLineSlowly(QByteArrayView& line)
 {
-    constexpr qsizetype Block = LineReader::BlockBytes;
-    for (;;) {
-        // Most lines are short: their ends are found 64 bytes at a time ahead
-        // of them rather than by one search each, while a line's longest
-        // length reaches and the buffer holds 64 bytes more.
-        while (!m_feeds && m_block + Block < m_pos + PostOfficeDirectoryFile::MaxLineBytes && m_block + 2 * Block <= m_end) {
-            m_block += Block;
-            m_feeds = LineReader::BlockMask(m_buffer.constData() + m_block, '\n');
-        }
-        const char* start = m_buffer.constData() + m_pos;
-        qsizetype length = m_feeds ? m_block + std::countr_zero(m_feeds) - m_pos : PostOfficeDirectoryFile::MaxLineBytes;
-        if (length < PostOfficeDirectoryFile::MaxLineBytes) {
-            m_feeds &= m_feeds - 1;
-            m_pos += length + 1;
-        } else {
-            while (m_end - m_pos < Window && Fill()) {
-            }
-            const qsizetype available = m_end - m_pos;
-            if (available == 0)
-                return PostOfficeDirectoryFile::Outcome::End;
-            start = m_buffer.constData() + m_pos;
-            const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
-            const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
-            if (feed) {
-                length = feed - start;
-                m_pos += length + 1;
-            } else if (available > reach) {
-                return PostOfficeDirectoryFile::Outcome::Malformed; // too long
-            } else {
-                length = available; // the last line, without a line end
-                m_pos += length;
-            }
-            LookAhead();
-        }
-        QByteArrayView line(start, length);
-        // Blanks at the ends are rare: the general trim runs only for them.
-        if (length > 0 && (IsSpace(start[0]) || IsSpace(start[length - 1])))
-            line = line.trimmed();
-        if (!line.isEmpty() && !line.startsWith('#'))
-            return PostOfficeDirectoryFile::ParseEntry(line, entry);
+    while (m_end - m_pos < Window && Fill()) {
     }
+    const qsizetype available = m_end - m_pos;
+    if (available == 0)
+        return PostOfficeDirectoryFile::Outcome::End;
+    const char* start = m_buffer.constData() + m_pos;
+    const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
+    qsizetype length = 0;
+    if (feed) {
+        length = feed - start;
+        m_pos += length + 1;
+    } else if (available > reach) {
+        return PostOfficeDirectoryFile::Outcome::Malformed; // too long
+    } else {
+        length = available; // the last line, without a line end
+        m_pos += length;
+    }
+    LookAhead();
+    line = QByteArrayView(start, length);
+    return PostOfficeDirectoryFile::Outcome::Ok;
 }

@@ -2,8 +2,12 @@
 
 #include "postoffice/PostOfficeDirectoryFile.h"
 
+#include "platform/LineReader.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+
+#include <bit>
 
 class QIODevice;
 
@@ -20,8 +24,23 @@ public:
     // Reads on from where the device stands; from then on only the reader moves it.
     explicit PostOfficeDirectoryReader(QIODevice& file);
 
-    // The address holds until the buffer moves on: View() tells.
-    PostOfficeDirectoryFile::Outcome ReadEntry(PostOfficeLibrary::Entry& entry);
+    // The address holds until the buffer moves on: View() tells. Inline, as
+    // it runs for every line.
+    PostOfficeDirectoryFile::Outcome ReadEntry(PostOfficeLibrary::Entry& entry)
+    {
+        QByteArrayView line;
+        for (;;) {
+            if (!NextLineQuickly(line)) {
+                if (const auto outcome = NextLineSlowly(line); outcome != PostOfficeDirectoryFile::Outcome::Ok)
+                    return outcome;
+            }
+            // Blanks at the ends are rare: the general trim runs only for them.
+            if (!line.isEmpty() && (IsSpace(line.front()) || IsSpace(line.back())))
+                line = line.trimmed();
+            if (!line.isEmpty() && !line.startsWith('#'))
+                return PostOfficeDirectoryFile::ParseEntry(line, entry);
+        }
+    }
     // Where the next read starts.
     qint64 Pos() const { return m_bufferStart + m_pos; }
     bool Seek(qint64 offset);
@@ -40,6 +59,32 @@ public:
     }
 
 private:
+    // What QByteArrayView::trimmed() takes away.
+    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    // Most lines are short: their ends are found 64 bytes at a time ahead of
+    // them rather than by one search each, while a line's longest length
+    // reaches and the buffer holds 64 bytes more. False when this cannot tell.
+    bool NextLineQuickly(QByteArrayView& line)
+    {
+        constexpr qsizetype Block = LineReader::BlockBytes;
+        while (!m_feeds && m_block + Block < m_pos + PostOfficeDirectoryFile::MaxLineBytes
+               && m_block + 2 * Block <= m_end) {
+            m_block += Block;
+            m_feeds = LineReader::BlockMask(m_buffer.constData() + m_block, '\n');
+        }
+        if (!m_feeds)
+            return false;
+        const qsizetype length = m_block + std::countr_zero(m_feeds) - m_pos;
+        if (length >= PostOfficeDirectoryFile::MaxLineBytes)
+            return false;
+        m_feeds &= m_feeds - 1;
+        line = QByteArrayView(m_buffer.constData() + m_pos, length);
+        m_pos += length + 1;
+        return true;
+    }
+    // The next line, its line end removed, with a memchr of its own: Ok, End or Malformed (too long).
+    PostOfficeDirectoryFile::Outcome NextLineSlowly(QByteArrayView& line);
     bool Fill();
     void LookAhead();
 

@@ -47,11 +47,8 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     return 0;
 }
 
-PostOfficeStore::Session* PostOfficeStore::Find(quint32 handle)
+PostOfficeStore::Session* PostOfficeStore::FindInMap(quint32 handle)
 {
-    // Every entry read names its handle: the last one found is tried first.
-    if (m_last && handle == m_lastHandle)
-        return m_last;
     const auto it = m_sessions.find(handle);
     if (it == m_sessions.end())
         return nullptr;

@@ -13,7 +13,7 @@
 // directory holding its files and one directory file (PostOfficeDirectoryFile).
 // The directory file is read as the listing goes, so memory stays the same
 // for any size of directory. The default post office comes from the profile.
-class PostOfficeStore : public PostOfficeLibrary {
+class PostOfficeStore final : public PostOfficeLibrary {
 public:
     // Opening failures other than the three the reader tells apart.
     static constexpr Result NotAPostOffice = 1;
@@ -54,7 +54,12 @@ private:
         // An address read again or with its location resolved, which an entry then points to.
         QByteArray text;
     };
-    Session* Find(quint32 handle);
+    // Every call names its handle: the last one found is tried first.
+    Session* Find(quint32 handle)
+    {
+        return m_last && handle == m_lastHandle ? m_last : FindInMap(handle);
+    }
+    Session* FindInMap(quint32 handle);
     static Result ReadAgain(Session& session, quint64 ref, Entry& entry);
     static void Resolve(Session& session, Entry& entry);
 

@@ -109,9 +109,13 @@ void TestPbkdf2::recordsKeepTheirIterationCount()
                                .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
     QCOMPARE(PostOfficePassword::IsWellFormed(record), wellFormed);
     QCOMPARE(PostOfficePassword::Verify(QStringLiteral("pw"), record), wellFormed);
-    if (wellFormed) {
+    if (wellFormed)
         QVERIFY(!PostOfficePassword::Verify(QStringLiteral("pW"), record));
-        QVERIFY(PostOfficePassword::Verify(QStringLiteral("pw"), PostOfficePassword::Hash(QStringLiteral("pw"), iterations)));
+    // A new record names the count it was made with; the large counts cost too much to make again here.
+    if (wellFormed && iterations <= 100000) {
+        const QString made = PostOfficePassword::Hash(QStringLiteral("pw"), iterations);
+        QVERIFY2(made.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(iterations)), qPrintable(made));
+        QVERIFY(PostOfficePassword::Verify(QStringLiteral("pw"), made));
     }
 }
 

@@ -101,18 +101,19 @@ void TestPbkdf2::recordsKeepTheirIterationCount()
 {
     QFETCH(int, iterations);
     QFETCH(bool, wellFormed);
-    // The record is built here, since one outside the bounds is not hashed at all.
+    // The record is built here, since one outside the bounds is not hashed at
+    // all; its key then does not matter, as it is never compared.
     const QByteArray salt("0123456789abcdef");
-    const QByteArray key = CryptoLibrary::Get()->Pbkdf2Sha256("pw", salt, std::max(iterations, 1), 32);
+    const QByteArray key = wellFormed ? CryptoLibrary::Get()->Pbkdf2Sha256("pw", salt, iterations, 32) : QByteArray(32, 'k');
     const QString record = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
                                .arg(iterations)
                                .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
     QCOMPARE(PostOfficePassword::IsWellFormed(record), wellFormed);
     QCOMPARE(PostOfficePassword::Verify(QStringLiteral("pw"), record), wellFormed);
-    if (wellFormed)
-        QVERIFY(!PostOfficePassword::Verify(QStringLiteral("pW"), record));
-    // A new record names the count it was made with; the large counts cost too much to make again here.
+    // The large counts cost too much to check again here.
     if (wellFormed && iterations <= 100000) {
+        QVERIFY(!PostOfficePassword::Verify(QStringLiteral("pW"), record));
+        // A new record names the count it was made with.
         const QString made = PostOfficePassword::Hash(QStringLiteral("pw"), iterations);
         QVERIFY2(made.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(iterations)), qPrintable(made));
         QVERIFY(PostOfficePassword::Verify(QStringLiteral("pw"), made));

@@ -22,6 +22,8 @@ bool PostOfficeDirectoryReader::Seek(qint64 offset)
 {
     if (offset >= m_bufferStart && offset <= m_bufferStart + m_end) {
         m_pos = qsizetype(offset - m_bufferStart);
+        // A mark holds only for reading straight on from it.
+        m_mark = -1;
         LookAhead();
         return true;
     }

@@ -45,7 +45,8 @@ public:
     qint64 Pos() const { return m_bufferStart + m_pos; }
     bool Seek(qint64 offset);
     // Keeps the lines read from here on in the buffer, up to MarkReach bytes,
-    // so that a batch of entries can be viewed after it has been read.
+    // so that a batch of entries can be viewed after it has been read; until
+    // the next mark or seek.
     void Mark() { m_mark = m_pos; }
     // The device offset of a byte of a view from ReadEntry.
     qint64 OffsetOf(const char* byte) const { return m_bufferStart + (byte - m_buffer.constData()); }

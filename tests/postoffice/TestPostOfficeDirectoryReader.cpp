@@ -81,6 +81,15 @@ void TestPostOfficeDirectoryReader::sameAsTheDeviceReads_data()
         many += QByteArray::number(i % 3 == 0 ? 273 : 45) + '\t' + "Entry " + QByteArray::number(i) + " at HQ\n";
     QTest::newRow("across many buffer fills") << many;
     QTest::newRow("a long line across a fill") << QByteArray(many + padded(longest) + "\n");
+    // Lines of every length up to a few blocks of 64 bytes, some with blanks
+    // or a carriage return at the end, some comments.
+    QByteArray varied;
+    for (int i = 0; i < 6000; ++i) {
+        const int length = 1 + (i * 37) % 300;
+        varied += i % 11 == 0 ? '#' + QByteArray(length, 'c') : "45\t" + QByteArray(length, char('a' + i % 26));
+        varied += i % 7 == 0 ? " \r\n" : "\n";
+    }
+    QTest::newRow("lines of many lengths") << varied;
 }
 
 void TestPostOfficeDirectoryReader::sameAsTheDeviceReads()

@@ -52,6 +52,7 @@ private slots:
     void listingInBatches_data();
     void listingInBatches();
     void entriesFarApartInOneBatch();
+    void referenceOfAnEarlierBatch();
     void barPositions_data();
     void barPositions();
     void addressTexts_data();
@@ -297,6 +298,42 @@ void TestPostOfficeReader::entriesFarApartInOneBatch()
     QCOMPARE(reader.Read(progress), 0);
     QCOMPARE(reader.m_nUsers, 36);
     QCOMPARE(int(reader.m_discovered.size()), 9);
+}
+
+// A reference stays good after the listing has moved on, and reading it
+// does not disturb the batch in hand or the listing after it.
+void TestPostOfficeReader::referenceOfAnEarlierBatch()
+{
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(5000, QStringLiteral("HQ")));
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    QCOMPARE(library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session), 0);
+    QCOMPARE(library.VimOpenDirectory(session, QString(), directory), 0);
+    quint64 position = 0;
+    PostOfficeLibrary::EntryRefs first {};
+    quint16 count = 20;
+    QCOMPARE(library.VimListEntries(directory, position, first, count), 0);
+    PostOfficeLibrary::EntryRefs refs {};
+    PostOfficeLibrary::Entry entry;
+    // Far enough on that the buffer no longer holds the first batch.
+    for (int batch = 1; batch < 200; ++batch) {
+        count = 20;
+        QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+    }
+    QCOMPARE(library.VimReadEntry(directory, first[3], entry), 0);
+    QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User4 at HQ"));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
+        QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User%1 at HQ").arg(3981 + i));
+    }
+    count = 20;
+    QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+    QCOMPARE(library.VimReadEntry(directory, refs[0], entry), 0);
+    QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User4001 at HQ"));
+    // A reference that names no entry line.
+    QVERIFY(library.VimReadEntry(directory, 3, entry) != 0);
+    library.VimClosePostOffice(session);
 }
 
 void TestPostOfficeReader::barPositions_data()

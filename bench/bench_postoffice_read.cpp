@@ -40,7 +40,7 @@ const QString Password = QStringLiteral("bench-pass");
 // The listing stores' password takes few iterations: its check is not what they time.
 constexpr int ListingIterations = 1000;
 QTemporaryDir* g_dir = nullptr;
-QString g_passwordRecord; // with the count of new stores
+QString g_passwordRecord;              // with the count of new stores
 std::map<int, double> g_listingRatios; // entries: the median of listing / line count
 double g_passwordRatio = 0;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-template<typename Function>
+template <typename Function>
 bool Resolve(void* handle, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(::dlsym(handle, name));
@@ -48,8 +48,8 @@ QByteArray CryptoLibrary::Pbkdf2Sha256(QByteArrayView password, QByteArrayView s
     // An empty view may have no data; the library wants a pointer all the same.
     const char* passwordData = password.isEmpty() ? "" : password.data();
     const auto* saltData = reinterpret_cast<const unsigned char*>(salt.isEmpty() ? "" : salt.data());
-    if (pbkdf2Hmac(passwordData, int(password.size()), saltData, int(salt.size()), iterations, sha256(),
-                   int(keyBytes), reinterpret_cast<unsigned char*>(key.data()))
+    if (pbkdf2Hmac(passwordData, int(password.size()), saltData, int(salt.size()), iterations, sha256(), int(keyBytes),
+                   reinterpret_cast<unsigned char*>(key.data()))
         != 1)
         return QByteArray();
     return key;

@@ -14,7 +14,7 @@ namespace {
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the signal handler puts back; set only while a prompt waits.
-termios g_saved {};
+termios g_saved{};
 
 void RestoreAndEnd(int signal)
 {
@@ -58,7 +58,7 @@ public:
     QuietTerminal& operator=(const QuietTerminal&) = delete;
 
 private:
-    struct sigaction m_previous[std::size(EndingSignals)] {};
+    struct sigaction m_previous[std::size(EndingSignals)]{};
     bool m_active = false;
 };
 

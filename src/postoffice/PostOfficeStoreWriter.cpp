@@ -65,8 +65,10 @@ bool PostOfficeStoreWriter::FailWriting(int error)
 bool PostOfficeStoreWriter::StartFile(int mode)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_newPath = FilePath() + QStringLiteral(".%1.new").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-        m_fd = ::open(QFile::encodeName(m_newPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_newPath =
+            FilePath() + QStringLiteral(".%1.new").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        m_fd = ::open(QFile::encodeName(m_newPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
         if (m_fd >= 0)
             break;
         if (errno != EEXIST)

@@ -40,7 +40,7 @@ bool PseudoTerminal::Start(const QString& program, const QStringList& arguments,
     if (m_master < 0)
         return false;
     // Everything the child needs is made before the fork: after it only exec's preparations run.
-    std::vector<QByteArray> argStorage {QFile::encodeName(program)};
+    std::vector<QByteArray> argStorage{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         argStorage.push_back(argument.toLocal8Bit());
     std::vector<QByteArray> envStorage;
@@ -67,7 +67,7 @@ bool PseudoTerminal::Start(const QString& program, const QStringList& arguments,
         ::close(m_master);
         ::close(m_slave);
         if (coreLimit >= 0) {
-            const rlimit limit {rlim_t(coreLimit), rlim_t(coreLimit)};
+            const rlimit limit{rlim_t(coreLimit), rlim_t(coreLimit)};
             ::setrlimit(RLIMIT_CORE, &limit);
         }
         if (::chdir(dir.constData()) == 0)
@@ -81,7 +81,7 @@ bool PseudoTerminal::WaitForOutput(const QByteArray& text, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!m_output.contains(text)) {
-        pollfd ready {m_master, POLLIN, 0};
+        pollfd ready{m_master, POLLIN, 0};
         if (::poll(&ready, 1, int(deadline.remainingTime())) <= 0)
             return false;
         char buffer[4096];
@@ -100,7 +100,7 @@ bool PseudoTerminal::Write(const QByteArray& bytes)
 
 bool PseudoTerminal::EchoOn() const
 {
-    termios settings {};
+    termios settings{};
     return ::tcgetattr(m_slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
 }
 
@@ -123,7 +123,7 @@ int PseudoTerminal::WaitForEnd(int timeoutMs)
         if (ended < 0 || deadline.hasExpired())
             return -1;
         // Drained, so that a program writing to the terminal is not held up.
-        pollfd ready {m_master, POLLIN, 0};
+        pollfd ready{m_master, POLLIN, 0};
         if (::poll(&ready, 1, 10) > 0) {
             char buffer[4096];
             const ssize_t got = ::read(m_master, buffer, sizeof buffer);

@@ -26,7 +26,6 @@ bool SmallFilesystem::Fill() const
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
+    while (filler.write(block) == block.size()) {}
     return filler.error() != QFileDevice::NoError;
 }

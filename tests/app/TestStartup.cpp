@@ -291,7 +291,7 @@ void TestStartup::wizardRefusesUnknownArguments()
              qPrintable(errors));
 }
 
-// The network side, the desktop's GIO and the image plugins other than PNG
+// The network side, the desktop's GIO, the crypto library and the image plugins other than PNG
 // are loaded when first used, never by a start; the loader's trace names
 // every library a process opens.
 void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused_data()
@@ -330,7 +330,7 @@ void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused()
     }
     const QString trace = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(trace.contains(QStringLiteral("libQt6Core")), "the loader's trace is missing");
-    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"),
+    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"), QStringLiteral("libcrypto"),
                                   QStringLiteral("libtessaline-sizer-network"), QStringLiteral("imageformats/")})
         QVERIFY2(!trace.contains(unused), qPrintable(unused));
 }

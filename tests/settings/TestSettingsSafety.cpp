@@ -1,4 +1,5 @@
 #include "ScriptedMessageBoxes.h"
+#include "SmallFilesystem.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 
@@ -42,39 +43,6 @@ QString SettingsDir()
 {
     return QFileInfo(CPrivateProfile::DefaultPath()).absolutePath();
 }
-
-// A tmpfs of a few KiB mounted as the settings folder, so that a test can fill it up.
-class SmallFilesystem {
-public:
-    explicit SmallFilesystem(const QString& dir)
-        : m_dir(dir)
-    {
-        QDir().mkpath(dir);
-        m_mounted = ::geteuid() == 0
-            && QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir}) == 0;
-    }
-    ~SmallFilesystem()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_dir});
-    }
-    bool Mounted() const { return m_mounted; }
-    // Writes a filler file until the filesystem has no room left.
-    bool Fill() const
-    {
-        QFile filler(m_dir + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        return filler.error() != QFileDevice::NoError;
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 }
 

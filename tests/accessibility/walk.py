@@ -218,7 +218,7 @@ def offline_road(app, frame, welcome, home):
     press(frame, "Next >>")
     interview_pages(frame)
     # No configurator can be reached here: the warning is read and answered.
-    answer_box(app, "", "OK")
+    answer_box(app, "internet connection is not available", "OK")
     generate_report(app, frame, home)
 
 
@@ -251,6 +251,11 @@ def auto_detect_road(app, frame, welcome, home):
     names = sorted(n.name for n in descendants(selected) if n.getRole() == pyatspi.ROLE_LIST_ITEM)
     if names != ["EAST", "HQ", "WEST"]:
         raise WalkError("selected post offices: %s" % names)
+    # The totals read as their caption, then their value.
+    labels = [n.name for n in descendants(detect) if n.getRole() == pyatspi.ROLE_LABEL]
+    users = labels[labels.index("Total Users") + 1]
+    if not users.isdigit() or int(users) <= 0:
+        raise WalkError("the users of the three post offices do not read as their total: '%s'" % users)
     check_names(frame, "auto detect page with three post offices")
     press(frame, "Next >>")
     interview_pages(frame)

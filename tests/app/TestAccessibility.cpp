@@ -6,7 +6,9 @@
 #include "interview/ui/COfflineInterviewPage.h"
 #include "interview/ui/CServerPreferencePage.h"
 #include "platform/ui/DialogBuilder.h"
+#include "postoffice/CPostOffice.h"
 #include "postoffice/ui/CAutoDetectPage.h"
+#include "postoffice/ui/CPostOfficeInfoDlg.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
 #include "sizing/ui/CSolutionListPage.h"
 #include "wizard/WizardPages.h"
@@ -14,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +55,7 @@ private slots:
     void rangedEditsDescribeTheirRange_data();
     void rangedEditsDescribeTheirRange();
     void loginTakesTextSetByAnAssistiveTool();
+    void informationWindowReadsCaptionThenValue();
 };
 
 void TestAccessibility::methodFollowsTheRadioState_data()
@@ -195,6 +199,28 @@ void TestAccessibility::loginTakesTextSetByAnAssistiveTool()
     QCOMPARE(enabledAfter,
              (QStringList{QStringLiteral("Post Office Name 0"), QStringLiteral("Post Office Location 0"),
                           QStringLiteral("Post Office Password 1")}));
+}
+
+void TestAccessibility::informationWindowReadsCaptionThenValue()
+{
+    m_wizard->ChooseMethod(true);
+    auto* page = m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect);
+    page->m_selectedPOs.append(new CPostOffice(QStringLiteral("/srv/po/hq"), QStringLiteral("HQ"), 12, 345.5f, 3));
+    page->m_selectedList->addItem(QStringLiteral("HQ"));
+    page->m_selectedList->setCurrentRow(0);
+    CPostOfficeInfoDlg info(*page, m_wizard->Wizard());
+    // What a screen reader reads out of the window, in its order.
+    QStringList read;
+    QAccessibleInterface* window = Accessible(&info);
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->role() == QAccessible::StaticText)
+            read << window->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(read, (QStringList{QStringLiteral("Post Office Name"), QStringLiteral("HQ"), QStringLiteral("Location"),
+                                QStringLiteral("/srv/po/hq"), QStringLiteral("Number of Users"), QStringLiteral("12"),
+                                QStringLiteral("Storage(MB)"),
+                                qobject_cast<QLabel*>(info.Control(CPostOfficeInfoDlg::StorageId))->text(),
+                                QStringLiteral("Number of Post Offices"), QStringLiteral("3")}));
 }
 
 SIZER_TEST_CLASS(TestAccessibility)

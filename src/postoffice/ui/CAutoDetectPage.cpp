@@ -58,9 +58,9 @@ DialogTemplate CAutoDetectPage::Layout()
     return {137, 256, 161, QStringLiteral("Auto Detect Current cc:Mail Installation"),
             {
                 {K::Static, UsersLabelId, 7, 7, 42, 12, QStringLiteral("Total Users")},
-                {K::Static, UsersTotalId, 48, 7, 42, 12, {}, ControlStyle::None, QStringLiteral("Total Users")},
+                {K::Static, UsersTotalId, 48, 7, 42, 12, {}},
                 {K::Static, StorageLabelId, 106, 7, 53, 12, QStringLiteral("Total Storage")},
-                {K::Static, StorageTotalId, 164, 7, 42, 12, {}, ControlStyle::None, QStringLiteral("Total Storage")},
+                {K::Static, StorageTotalId, 164, 7, 42, 12, {}},
                 {K::Static, AvailableLabelId, 17, 21, 70, 12, QStringLiteral("Available Post Offices")},
                 {K::ListBox, AvailableListId, 17, 34, 70, 104, {}, ControlStyle::MultiSelect,
                  QStringLiteral("Available Post Offices")},

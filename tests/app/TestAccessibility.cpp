@@ -216,11 +216,12 @@ void TestAccessibility::informationWindowReadsCaptionThenValue()
         if (window->child(i)->role() == QAccessible::StaticText)
             read << window->child(i)->text(QAccessible::Name);
     }
-    QCOMPARE(read, (QStringList{QStringLiteral("Post Office Name"), QStringLiteral("HQ"), QStringLiteral("Location"),
-                                QStringLiteral("/srv/po/hq"), QStringLiteral("Number of Users"), QStringLiteral("12"),
-                                QStringLiteral("Storage(MB)"),
-                                qobject_cast<QLabel*>(info.Control(CPostOfficeInfoDlg::StorageId))->text(),
-                                QStringLiteral("Number of Post Offices"), QStringLiteral("3")}));
+    QCOMPARE(read,
+             (QStringList{QStringLiteral("Post Office Name"), QStringLiteral("HQ"), QStringLiteral("Location"),
+                          QStringLiteral("/srv/po/hq"), QStringLiteral("Number of Users"), QStringLiteral("12"),
+                          QStringLiteral("Storage(MB)"),
+                          qobject_cast<QLabel*>(info.Control(CPostOfficeInfoDlg::StorageId))->text(),
+                          QStringLiteral("Number of Post Offices"), QStringLiteral("3")}));
 }
 
 SIZER_TEST_CLASS(TestAccessibility)

@@ -152,7 +152,7 @@ bool CSizerApp::InitInstance()
     StartSession();
 
     if (m_pShell)
-        m_pShell->RunWizard();
+        m_pShell->RunSession();
     return false;
 }
 

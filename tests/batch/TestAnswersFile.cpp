@@ -1,7 +1,8 @@
 #include "TestClassRegistry.h"
 #include "TestHome.h"
-#include "batch/CAnswers.h"
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswers.h"
+#include "answers/CAnswersFile.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "sizing/CSizingInputs.h"
 
@@ -344,7 +345,7 @@ void TestAnswersFile::sessionRecordsGiveTheAnswersBack()
     CSizingInputs inputs(0, 0.0);
     CPostOfficeTotals totals;
     a.ApplyTo(inputs, totals);
-    QCOMPARE(Fields(CAnswers::FromSession(inputs, totals, 0)), Fields(a));
+    QCOMPARE(Fields(CAnswers::FromSession(inputs, totals, 0, CPostOfficeSelection())), Fields(a));
 }
 
 SIZER_TEST_CLASS(TestAnswersFile)

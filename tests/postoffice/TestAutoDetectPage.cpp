@@ -4,6 +4,7 @@
 #include "TestStores.h"
 #include "WizardFixture.h"
 #include "interview/ui/CDominoInstallPage.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
 #include "postoffice/PostOfficeGlobals.h"
@@ -256,7 +257,7 @@ void TestAutoDetectPage::loginEnablesNextWhenAllThreeAreGiven()
 
 void TestAutoDetectPage::presetWithEmptyTextsStillCountsAsGiven()
 {
-    CPostOfficeLoginDlg login(*Page());
+    CPostOfficeLoginDlg login(*g_pPostOffices, Page()->window());
     login.Preset(QString(), QString());
     m_dialogs->Then([](QWidget* dialog) {
         auto* shown = qobject_cast<CPostOfficeLoginDlg*>(dialog);
@@ -406,14 +407,14 @@ void TestAutoDetectPage::namesDifferingInCaseAreOnePostOffice()
 {
     AddHQ();
     CAutoDetectPage* page = Page();
-    QCOMPARE(page->IsSelected(QStringLiteral("hq")), 1);
-    QCOMPARE(page->IsAvailable(QStringLiteral("east")), 1);
-    QCOMPARE(page->IsAvailable(QStringLiteral("EAST ")), 0);
-    QCOMPARE(page->IsSelected(QStringLiteral("east")), 0);
-    // An entry finds its record whatever the case of its text.
+    QVERIFY(g_pPostOffices->IsSelected(QStringLiteral("hq")));
+    QVERIFY(g_pPostOffices->IsAvailable(QStringLiteral("east")));
+    QVERIFY(!g_pPostOffices->IsAvailable(QStringLiteral("EAST ")));
+    QVERIFY(!g_pPostOffices->IsSelected(QStringLiteral("east")));
+    // An entry finds the record of its row whatever the case of its text.
     page->m_availableList->item(0)->setText(QStringLiteral("East"));
-    QCOMPARE(page->FindAvailable(0), page->m_availablePOs.first());
-    QCOMPARE(page->FindSelected(0), page->m_selectedPOs.first());
+    QCOMPARE(page->FindAvailable(0), g_pPostOffices->Available().first());
+    QCOMPARE(page->FindSelected(0), g_pPostOffices->Selected().first());
     QCOMPARE(page->FindAvailable(5), nullptr);
 }
 

@@ -1,6 +1,6 @@
 #include "wizard/ui/CWizardPage.h"
 
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
 
@@ -58,7 +58,7 @@ void CWizardPage::FocusControl(int id)
         edit->selectAll();
 }
 
-CWizardDlg* CWizardPage::Frame() const
+WizardFrame* CWizardPage::Frame() const
 {
-    return qobject_cast<CWizardDlg*>(parentWidget());
+    return dynamic_cast<WizardFrame*>(parentWidget());
 }

@@ -1,4 +1,4 @@
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswersFile.h"
 
 #include "platform/FileOperations.h"
 #include "platform/IntegerField.h"

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class CPostOfficeSelection;
 class CPostOfficeTotals;
 class CSizingInputs;
 
@@ -19,10 +20,11 @@ public:
         int m_nLine = 0;           // where its section starts in the answers file; 0 when not read from one
     };
 
-    // Takes the answers of a session from its records; postOffices are the
-    // post offices read on the auto-detect road, in the order of its list.
+    // Takes the answers of a session from its records; on the auto-detect road
+    // the selected post offices, in the order of their list, with their
+    // locations made absolute so that the answers hold from any folder.
     static CAnswers FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect,
-                                const QList<PostOffice>& postOffices = {});
+                                const CPostOfficeSelection& postOffices);
     // Stores the answers as the pages would: the offline totals (when offline),
     // then the Domino install page, then the preference pages. totals must
     // already hold the installation's totals when post offices are read.

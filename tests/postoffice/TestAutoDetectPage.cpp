@@ -10,6 +10,7 @@
 #include "postoffice/PostOfficeGlobals.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
+#include "postoffice/ui/CParsingProgressDlg.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
 #include "settings/SizerProfile.h"
 #include "sizing/CSizingInputs.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +67,8 @@ private slots:
     void failedAddStillShowsTheTotals();
     void doubleClickShowsTheInformation();
     void offlineInBetweenResetsTheSelection();
+    void storeNamingManyIsAddedWhileTheProgramRuns();
+    void endingTheProgramStopsTheRead();
 
 private:
     CAutoDetectPage* Page() const { return m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect); }
@@ -77,6 +81,8 @@ private:
     static ModalScript::Action Cancel(const QString& expectedName);
     // First use: HQ read through "Add Post Office".
     void AddHQ();
+    // BIG, whose directory names count other post offices, BIG0 to BIG<count - 1>.
+    QString MakeStoreNaming(int count) const;
 
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     std::unique_ptr<WizardFixture> m_wizard;
@@ -521,6 +527,67 @@ void TestAutoDetectPage::offlineInBetweenResetsTheSelection()
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
     QVERIFY(m_wizard->Next());
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 4);
+}
+
+QString TestAutoDetectPage::MakeStoreNaming(int count) const
+{
+    QList<TestStores::Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries << TestStores::Entry{273, QStringLiteral("BIG%1 at ../BIG%1").arg(i)};
+    const QString location = Location(QStringLiteral("BIG"));
+    TestStores::Make(location, QStringLiteral("BIG"), Password, entries);
+    return location;
+}
+
+void TestAutoDetectPage::storeNamingManyIsAddedWhileTheProgramRuns()
+{
+    constexpr int Count = 50000;
+    const QString location = MakeStoreNaming(Count);
+    // A timer of the program keeps running while the directory is read, also
+    // once the bar stands still at 95 and nothing on the window changes.
+    int ticksWhileShown = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CParsingProgressDlg*>(window);
+            if (progress && progress->isVisible() && progress->Progress() == 95
+                && progress->StatusText() == QStringLiteral("Parsing Directory Info"))
+                ++ticksWhileShown;
+        }
+    });
+    ticks.start(0);
+    m_dialogs->Then(Login(QStringLiteral("BIG"), location, Password));
+    Click(CAutoDetectPage::AddPostOfficeId);
+    ticks.stop();
+    QVERIFY2(ticksWhileShown > 1, qPrintable(QString::number(ticksWhileShown)));
+
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->m_availableList->count(), Count);
+    QCOMPARE(g_pPostOffices->Available().size(), Count);
+    QCOMPARE(page->m_availableList->item(0)->text(), QStringLiteral("BIG0"));
+    QCOMPARE(page->m_availableList->item(Count - 1)->text(), QStringLiteral("BIG%1").arg(Count - 1));
+    QVERIFY(g_pPostOffices->IsAvailable(QStringLiteral("big%1").arg(Count / 2)));
+    QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("BIG")}));
+}
+
+void TestAutoDetectPage::endingTheProgramStopsTheRead()
+{
+    const QString location = MakeStoreNaming(20000);
+    m_dialogs->Then([&](QWidget* dialog) {
+        // What a termination signal does: every event loop is told to end.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(143); });
+        Login(QStringLiteral("BIG"), location, Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    // The read stopped with no message, and nothing of it was added.
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->m_availableList->count(), 0);
+    QCOMPARE(page->m_selectedList->count(), 0);
+    QVERIFY(g_pPostOffices->Available().isEmpty() && g_pPostOffices->Selected().isEmpty());
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    // The application loop takes the request back when it returns, as the program's does.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 SIZER_TEST_CLASS(TestAutoDetectPage)

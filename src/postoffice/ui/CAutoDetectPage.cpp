@@ -86,6 +86,8 @@ void CAutoDetectPage::OnInitDialog()
     for (QListWidget* list : {m_availableList, m_selectedList}) {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // One line of text each: the view need not measure every entry of a large store.
+        list->setUniformItemSizes(true);
     }
     connect(ControlAs<QPushButton>(AddPostOfficeId), &QPushButton::clicked, this, &CAutoDetectPage::OnAddPostOffice);
     connect(m_btnAdd, &QPushButton::clicked, this, &CAutoDetectPage::OnAdd);

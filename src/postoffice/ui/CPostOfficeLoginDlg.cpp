@@ -122,6 +122,10 @@ void CPostOfficeLoginDlg::OnNext()
     CPostOfficeReader reader(m_strLocation, m_strName, m_strPassword);
     CParsingProgressDlg progress(this);
     const int failed = reader.Read(progress);
+    if (progress.Stopped()) {
+        reject();
+        return;
+    }
     if (failed != 0 || reader.m_nStatus != CPostOfficeReader::Success) {
         MessageBox(CPostOfficeReader::StatusMessage(reader.m_nStatus));
         return;

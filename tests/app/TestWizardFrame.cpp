@@ -91,6 +91,7 @@ private slots:
     void keyboardDrivesTheFrame();
     void tabMovesThroughFieldsAndButtons();
     void typingAndEnterWalkTheOfflineRoad();
+    void enterOnTheFocusedBackButtonGoesOn();
     void closeEndsTheModalRun();
     void nextOnTheLastPageEndsTheRun();
     void everyControlIsNamedAndEveryButtonHasAMnemonic();
@@ -417,6 +418,20 @@ void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
     QCOMPARE(m_wizard->Current(), WizardPage::Domino);
     QVERIFY(frame->Page(WizardPage::Domino)->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 150);
+}
+
+void TestWizardFrame::enterOnTheFocusedBackButtonGoesOn()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    QVERIFY(m_wizard->Activate());
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    frame->BackButton()->setFocus();
+    QTest::keyClick(frame->BackButton(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), WizardPage::Availability);
+    // Space still presses the button that has the focus.
+    frame->BackButton()->setFocus();
+    QTest::keyClick(frame->BackButton(), Qt::Key_Space);
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
 }
 
 void TestWizardFrame::closeEndsTheModalRun()

@@ -4,6 +4,7 @@
 #include "TestStores.h"
 #include "WizardFixture.h"
 #include "interview/ui/CDominoInstallPage.h"
+#include "postoffice/CPostOffice.h"
 #include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
@@ -69,6 +70,10 @@ private slots:
     void offlineInBetweenResetsTheSelection();
     void storeNamingManyIsAddedWhileTheProgramRuns();
     void endingTheProgramStopsTheRead();
+    void enterAfterAMoveNeverGoesBack_data();
+    void enterAfterAMoveNeverGoesBack();
+    void wizardIsActiveAgainAfterTheDialogs_data();
+    void wizardIsActiveAgainAfterTheDialogs();
 
 private:
     CAutoDetectPage* Page() const { return m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect); }
@@ -588,6 +593,93 @@ void TestAutoDetectPage::endingTheProgramStopsTheRead()
     // The application loop takes the request back when it returns, as the program's does.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+void TestAutoDetectPage::enterAfterAMoveNeverGoesBack_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("startSelected"); // A and B selected, else both available
+    QTest::addColumn<int>("filledList");
+    QTest::addColumn<int>("afterEnter");
+    QTest::newRow(">") << int(CAutoDetectPage::AddId) << false << int(CAutoDetectPage::SelectedListId)
+                       << int(WizardPage::Domino);
+    QTest::newRow(">>") << int(CAutoDetectPage::AddAllId) << false << int(CAutoDetectPage::SelectedListId)
+                        << int(WizardPage::Domino);
+    QTest::newRow("<") << int(CAutoDetectPage::RemoveId) << true << int(CAutoDetectPage::AvailableListId)
+                       << int(WizardPage::Domino);
+    // Nothing is left selected, so Next is disabled and Enter does nothing.
+    QTest::newRow("<<") << int(CAutoDetectPage::RemoveAllId) << true << int(CAutoDetectPage::AvailableListId)
+                        << int(WizardPage::AutoDetect);
+}
+
+void TestAutoDetectPage::enterAfterAMoveNeverGoesBack()
+{
+    QFETCH(int, button);
+    QFETCH(bool, startSelected);
+    QFETCH(int, filledList);
+    QFETCH(int, afterEnter);
+    QVERIFY(m_wizard->Activate());
+    // Two post offices already read, so that no move opens a login.
+    CAutoDetectPage* page = Page();
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        g_pPostOffices->AddSelected(std::make_unique<CPostOffice>(Location(name), name, 5, 1.0f, 1));
+        g_pTotals->m_nUsers += 5;
+    }
+    page->AfterLogin();
+    if (!startSelected)
+        Click(CAutoDetectPage::RemoveAllId);
+    QListWidget* from = startSelected ? page->m_selectedList : page->m_availableList;
+    if (button == CAutoDetectPage::AddId || button == CAutoDetectPage::RemoveId)
+        ClickEntry(from, QStringLiteral("A"));
+
+    auto* pressed = page->ControlAs<QPushButton>(button);
+    QVERIFY(pressed->isEnabled());
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key_Space);
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), page->Control(filledList));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), afterEnter);
+}
+
+void TestAutoDetectPage::wizardIsActiveAgainAfterTheDialogs_data()
+{
+    QTest::addColumn<bool>("twoLogins");
+    QTest::newRow("Add Post Office: one login") << false;
+    QTest::newRow(">: two logins one after the other") << true;
+}
+
+void TestAutoDetectPage::wizardIsActiveAgainAfterTheDialogs()
+{
+    QFETCH(bool, twoLogins);
+    QVERIFY(m_wizard->Activate());
+    CAutoDetectPage* page = Page();
+    QWidget* expectedFocus = page->Control(CAutoDetectPage::AddPostOfficeId);
+    if (twoLogins) {
+        AddHQ();
+        QVERIFY(m_wizard->Activate());
+        page->m_availableList->selectAll();
+        m_dialogs->Then(Login(QString(), QString(), Password));
+        m_dialogs->Then(Login(QString(), QString(), Password));
+        page->m_btnAdd->setFocus();
+        QTest::keyClick(page->m_btnAdd, Qt::Key_Space);
+        QCOMPARE(Entries(page->m_selectedList),
+                 QStringList({QStringLiteral("HQ"), QStringLiteral("WEST"), QStringLiteral("EAST")}));
+        // ">" disabled itself; the focus went on to the list it filled.
+        expectedFocus = page->m_selectedList;
+    } else {
+        expectedFocus->setFocus();
+        m_dialogs->Then(Login(QStringLiteral("HQ"), Location(QStringLiteral("HQ")), Password));
+        QTest::keyClick(expectedFocus, Qt::Key_Space);
+        QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("HQ")}));
+    }
+    QCOMPARE(m_dialogs->Left(), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), m_wizard->Wizard());
+    QCOMPARE(QApplication::focusWidget(), expectedFocus);
+    // Keys reach the wizard at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != expectedFocus);
+    QVERIFY(m_wizard->Wizard()->isAncestorOf(QApplication::focusWidget()));
 }
 
 SIZER_TEST_CLASS(TestAutoDetectPage)

@@ -158,7 +158,7 @@ bool CAutoDetectPage::Login(const QString& name, const QString& location, bool p
     CPostOfficeLoginDlg login(*g_pPostOffices, window());
     if (preset)
         login.Preset(name, location);
-    const bool read = login.exec() == QDialog::Accepted;
+    const bool read = RunDialog(login) == QDialog::Accepted;
     AfterLogin();
     return read;
 }
@@ -192,8 +192,15 @@ void CAutoDetectPage::MoveToSelected(int index)
     delete m_availableList->takeItem(index);
 }
 
+void CAutoDetectPage::FocusAfterMove(QPushButton* pressed, bool hadFocus, QListWidget* filled)
+{
+    if (hadFocus && !pressed->isEnabled())
+        filled->setFocus(Qt::OtherFocusReason);
+}
+
 void CAutoDetectPage::OnAdd()
 {
+    const bool hadFocus = m_btnAdd->hasFocus();
     QList<int> indices;
     for (const QListWidgetItem* item : m_availableList->selectedItems())
         indices << m_availableList->row(item);
@@ -208,10 +215,12 @@ void CAutoDetectPage::OnAdd()
     EnableNext(1);
     if (m_availableList->count() == 0)
         m_btnAddAll->setEnabled(false);
+    FocusAfterMove(m_btnAdd, hadFocus, m_selectedList);
 }
 
 void CAutoDetectPage::OnAddAll()
 {
+    const bool hadFocus = m_btnAddAll->hasFocus();
     const int n = m_availableList->count();
     for (int index = n - 1; index >= 0; --index)
         MoveToSelected(index);
@@ -223,10 +232,12 @@ void CAutoDetectPage::OnAddAll()
         m_btnAddAll->setEnabled(false);
     EnableNext(1);
     UpdateTotalsDisplay();
+    FocusAfterMove(m_btnAddAll, hadFocus, m_selectedList);
 }
 
 void CAutoDetectPage::OnRemove()
 {
+    const bool hadFocus = m_btnRemove->hasFocus();
     const int index = m_selectedList->currentRow();
     CPostOffice* record = FindSelected(index);
     if (!record)
@@ -244,10 +255,12 @@ void CAutoDetectPage::OnRemove()
         m_btnRemoveAll->setEnabled(false);
         EnableNext(0);
     }
+    FocusAfterMove(m_btnRemove, hadFocus, m_availableList);
 }
 
 void CAutoDetectPage::OnRemoveAll()
 {
+    const bool hadFocus = m_btnRemoveAll->hasFocus();
     m_selectedList->clear();
     g_pPostOffices->DeselectAll();
     AppendEntries(m_availableList, g_pPostOffices->Available());
@@ -257,12 +270,13 @@ void CAutoDetectPage::OnRemoveAll()
     m_btnAddAll->setEnabled(true);
     EnableNext(0);
     UpdateTotalsDisplay();
+    FocusAfterMove(m_btnRemoveAll, hadFocus, m_availableList);
 }
 
 void CAutoDetectPage::OnSelectedDoubleClicked()
 {
     CPostOfficeInfoDlg info(FindSelected(m_selectedList->currentRow()), window());
-    info.exec();
+    RunDialog(info);
 }
 
 void CAutoDetectPage::UpdateTotalsDisplay()

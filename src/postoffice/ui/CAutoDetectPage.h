@@ -73,4 +73,7 @@ private:
     // Runs a login dialog, preset or not, and shows what it added; true when it read.
     bool Login(const QString& name, const QString& location, bool preset);
     void EnableNext(int enable);
+    // A move button that disabled itself while it had the focus hands it to
+    // the list it filled, so that Enter reaches Next, not Back.
+    void FocusAfterMove(QPushButton* pressed, bool hadFocus, QListWidget* filled);
 };

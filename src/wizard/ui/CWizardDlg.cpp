@@ -60,6 +60,8 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     m_pClose = qobject_cast<QPushButton*>(m_controls.value(CloseId));
     m_pHelp = qobject_cast<QPushButton*>(m_controls.value(HelpId));
     m_pBack->setObjectName(QStringLiteral("backButton"));
+    // Enter never goes back: with the focus on Back it presses Next, the default.
+    m_pBack->setAutoDefault(false);
     m_pNext->setObjectName(QStringLiteral("nextButton"));
     m_pClose->setObjectName(QStringLiteral("closeButton"));
     m_pHelp->setObjectName(QStringLiteral("helpButton"));

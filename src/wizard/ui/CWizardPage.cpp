@@ -4,6 +4,8 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -46,6 +48,19 @@ QWidget* CWizardPage::FirstField() const
             return w;
     }
     return nullptr;
+}
+
+int CWizardPage::RunDialog(QDialog& dialog)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const int result = dialog.exec();
+    QWidget* frame = window();
+    if (frame->isVisible()) {
+        frame->activateWindow();
+        if (focus && focus->window() == frame)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
 }
 
 void CWizardPage::FocusControl(int id)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DataExchange;
+class QDialog;
 class WizardFrame;
 
 // A page of the wizard: a borderless child of the frame made from its dialog
@@ -53,6 +54,10 @@ protected:
     virtual void DoDataExchange(DataExchange& /*dx*/) {}
     // The first control in tab order that takes typing or a choice: not a push button.
     virtual QWidget* FirstField() const;
+    // Runs one of the page's dialogs modally. Afterwards the wizard is the
+    // active window again, with the focus where it was: a window manager may
+    // leave it on no window of the program once a dialog closes.
+    int RunDialog(QDialog& dialog);
 
 private:
     DialogTemplate m_dialog;

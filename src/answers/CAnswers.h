@@ -18,6 +18,7 @@ public:
         QString m_strName;
         QString m_strPasswordFile; // empty: the password comes from standard input
         int m_nLine = 0;           // where its section starts in the answers file; 0 when not read from one
+        QString m_strSection = {}; // the section's name as the answers file writes it ("Post Office 2")
     };
 
     // Takes the answers of a session from its records; on the auto-detect road

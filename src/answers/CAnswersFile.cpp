@@ -254,8 +254,11 @@ bool Reader::Read(QStringList& errors)
     for (const CPrivateProfile::Line& e : *entries) {
         if (e.kind == Kind::Section) {
             section = e.section;
-            if (IsPostOfficeSection(section))
-                m_postOffices.append(std::make_pair(e.number, CAnswers::PostOffice()));
+            if (IsPostOfficeSection(section)) {
+                CAnswers::PostOffice po;
+                po.m_strSection = section;
+                m_postOffices.append(std::make_pair(e.number, po));
+            }
             else if (section.compare(OfflineSection, Qt::CaseInsensitive) == 0 && !m_nOfflineLine)
                 m_nOfflineLine = e.number;
             keys = KeysOf(section);
@@ -344,7 +347,7 @@ void Reader::Check()
         return;
     }
     for (const auto& [line, po] : std::as_const(m_postOffices))
-        Fault(line, QStringLiteral("[Post Office]"), QStringLiteral("is only read with Method = Auto detect"));
+        Fault(line, QStringLiteral("[%1]").arg(po.m_strSection), QStringLiteral("is only read with Method = Auto detect"));
     const QStringList totals{QStringLiteral("Total Post Office"), QStringLiteral("Total Storage (MB)"),
                              QStringLiteral("Total Users")};
     for (const QString& name : totals) {

@@ -103,10 +103,10 @@ bool CBatchShell::ReadPostOffices()
     NoParsingProgress progress;
     for (const CAnswers::PostOffice& po : std::as_const(m_request.answers.m_postOffices)) {
         const auto fault = [&](const QString& message) {
-            PrintError(QStringLiteral("%1:%2: [Post Office] %3: %4")
+            PrintError(QStringLiteral("%1:%2: [%3] %4: %5")
                            .arg(m_request.answersPath)
                            .arg(po.m_nLine)
-                           .arg(po.m_strName, message));
+                           .arg(po.m_strSection, po.m_strName, message));
             return false;
         };
         if (g_pPostOffices->IsSelected(po.m_strName))

@@ -263,7 +263,7 @@ void TestAnswersFile::postOfficesNeedAutoDetect()
 
     QVERIFY(!CAnswersFile::Read(Write(OfflineHead + "[Post Office 1]\nLocation = po/main\nName = MAIN\n"), a, errors));
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().endsWith(QStringLiteral(":7: [Post Office]: is only read with Method = Auto detect")),
+    QVERIFY2(errors.first().endsWith(QStringLiteral(":7: [Post Office 1]: is only read with Method = Auto detect")),
              qPrintable(errors.first()));
 }
 

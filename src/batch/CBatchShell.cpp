@@ -1,5 +1,6 @@
 #include "batch/CBatchShell.h"
 
+#include "answers/VisibleText.h"
 #include "batch/BatchExitCode.h"
 #include "batch/PasswordSource.h"
 #include "configurator/ConfiguratorChecker.h"
@@ -46,7 +47,7 @@ public:
 
 void PrintError(const QString& text)
 {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((VisibleText(text) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -113,7 +114,8 @@ bool CBatchShell::ReadPostOffices()
             return fault(QStringLiteral("The Post Office \"%1\" already in list").arg(po.m_strName));
         QString error;
         const std::optional<QString> password = po.m_strPasswordFile.isEmpty()
-            ? PasswordSource::FromStandardInput(QStringLiteral("Password for post office %1: ").arg(po.m_strName), error)
+            ? PasswordSource::FromStandardInput(
+                  VisibleText(QStringLiteral("Password for post office %1: ").arg(po.m_strName)), error)
             : PasswordSource::FromFile(po.m_strPasswordFile, error);
         if (!password)
             return fault(error);

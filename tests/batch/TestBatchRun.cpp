@@ -367,6 +367,11 @@ void TestBatchRun::postOfficeFaults_data()
                            << QByteArray("sample\nsample\n")
                            << QStringLiteral(":6: [Post Office 2] Hq: The Post Office \"Hq\" already in list\n");
     // The section is named as the file writes it.
+    // What the file holds reaches the terminal as visible escapes, not as the codes themselves.
+    QTest::newRow("terminal codes in a name") << QByteArray("[Post Office 1]\nLocation = HQ\nName = E\x1b]0;x\x07\x1b[2J\n")
+                                              << QByteArray("sample\n")
+                                              << QStringLiteral(":3: [Post Office 1] E\\x1b]0;x\\x07\\x1b[2J: Can not open "
+                                                                "post office\n");
     QTest::newRow("section without a number") << QByteArray("[Post Office]\nLocation = HQ\nName = HQ\n")
                                               << QByteArray("guess\n")
                                               << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");

@@ -35,12 +35,17 @@ void TestPostOfficeSelection::namesMatchIgnoringTheCaseOfAToZOnly_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("found");
-    QTest::newRow("same") << "EAST" << "EAST" << true;
-    QTest::newRow("lower case") << "EAST" << "east" << true;
-    QTest::newRow("mixed") << "North-1" << "nORTH-1" << true;
-    QTest::newRow("trailing blank") << "EAST" << "EAST " << false;
+    QTest::newRow("same") << "EAST"
+                          << "EAST" << true;
+    QTest::newRow("lower case") << "EAST"
+                                << "east" << true;
+    QTest::newRow("mixed") << "North-1"
+                           << "nORTH-1" << true;
+    QTest::newRow("trailing blank") << "EAST"
+                                    << "EAST " << false;
     QTest::newRow("letters beyond Z keep their case") << QString::fromUtf8("ÉTÉ") << QString::fromUtf8("été") << false;
-    QTest::newRow("other name") << "EAST" << "WEST" << false;
+    QTest::newRow("other name") << "EAST"
+                                << "WEST" << false;
 }
 
 void TestPostOfficeSelection::namesMatchIgnoringTheCaseOfAToZOnly()
@@ -81,7 +86,8 @@ void TestPostOfficeSelection::movesKeepTheOrderOfBothLists()
     QCOMPARE(Names(selection.Selected()), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
     QCOMPARE(Names(selection.Available()), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
     selection.Deselect(0); // C goes to the end
-    QCOMPARE(Names(selection.Available()), (QStringList{QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C")}));
+    QCOMPARE(Names(selection.Available()),
+             (QStringList{QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C")}));
     selection.Select(0); // B
     selection.DeselectAll();
     QVERIFY(selection.Selected().isEmpty());

@@ -118,6 +118,22 @@ private slots:
                  QStringList({"filler", "registry.reg", "tessaline-sizer.ini"}));
     }
 
+    void fullDiskAtTheFirstStartIsReported()
+    {
+        m_home->CopyShippedData();
+        SmallFilesystem disk(SettingsDir());
+        if (!disk.Mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        QVERIFY(disk.Fill());
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(QStringLiteral("The vendor defaults cannot be saved: %1 cannot be written: No space left on "
+                                    "device\n\nThe program goes on without them and tries again at the next start.")
+                         .arg(CPrivateProfile::DefaultPath()));
+        QVERIFY(!theApp.InitInstance());
+        VERIFY_MESSAGE_BOXES(boxes);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }
+
     void replacementKeepsModeAndOwner()
     {
         const QString path = CPrivateProfile::DefaultPath();
@@ -134,6 +150,25 @@ private slots:
             QCOMPARE(after.st_uid, uid_t(12345));
             QCOMPARE(after.st_gid, gid_t(23456));
         }
+    }
+
+    void replacementThroughALinkReplacesItsTarget()
+    {
+        // Settings kept elsewhere, in a folder of dotfiles say, and linked into place.
+        const QString target = m_home->WorkDir() + QStringLiteral("/dotfiles/tessaline-sizer.ini");
+        WriteFile(target, "[Vendor]\nVendor Name=Acme\n");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+        const QString path = CPrivateProfile::DefaultPath();
+        QDir().mkpath(SettingsDir());
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("x.example")));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(ReadAll(target), QByteArray("[Vendor]\nVendor Name=Acme\nVendor URL=x.example\n"));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &after) == 0);
+        QCOMPARE(after.st_mode & 07777, 0600u);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList {"tessaline-sizer.ini"});
     }
 
     void writeKeepsWhatItDoesNotUnderstand()

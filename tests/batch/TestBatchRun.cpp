@@ -356,16 +356,29 @@ void TestBatchRun::postOfficeFaults_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("err");
     QTest::newRow("wrong password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray("guess\n")
-                                    << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");
+                                    << QStringLiteral(":3: [Post Office 1] HQ: Invalid Password\n");
     QTest::newRow("no password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray()
-                                 << QStringLiteral(":3: [Post Office] HQ: no password on standard input\n");
+                                 << QStringLiteral(":3: [Post Office 1] HQ: no password on standard input\n");
     QTest::newRow("name not the store's") << QByteArray("[Post Office 1]\nLocation = HQ\nName = EAST\n")
                                           << QByteArray("sample\n")
-                                          << QStringLiteral(":3: [Post Office] EAST: Can not open post office\n");
+                                          << QStringLiteral(":3: [Post Office 1] EAST: Can not open post office\n");
     QTest::newRow("twice") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n"
                                          "[Post Office 2]\nLocation = HQ\nName = Hq\n")
                            << QByteArray("sample\nsample\n")
-                           << QStringLiteral(":6: [Post Office] Hq: The Post Office \"Hq\" already in list\n");
+                           << QStringLiteral(":6: [Post Office 2] Hq: The Post Office \"Hq\" already in list\n");
+    // The section is named as the file writes it.
+    // What the file holds reaches the terminal as visible escapes, not as the codes themselves.
+    QTest::newRow("terminal codes in a name") << QByteArray("[Post Office 1]\nLocation = HQ\nName = E\x1b]0;x\x07\x1b[2J\n")
+                                              << QByteArray("sample\n")
+                                              << QStringLiteral(":3: [Post Office 1] E\\x1b]0;x\\x07\\x1b[2J: Can not open "
+                                                                "post office\n");
+    QTest::newRow("section without a number") << QByteArray("[Post Office]\nLocation = HQ\nName = HQ\n")
+                                              << QByteArray("guess\n")
+                                              << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");
+    QTest::newRow("section in lower case") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n"
+                                                         "[post office 7]\nLocation = HQ\nName = EAST\n")
+                                           << QByteArray("sample\nsample\n")
+                                           << QStringLiteral(":6: [post office 7] EAST: Can not open post office\n");
 }
 
 void TestBatchRun::postOfficeFaults()

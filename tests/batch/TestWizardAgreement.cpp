@@ -5,14 +5,15 @@
 #include "TestClassRegistry.h"
 #include "TestHome.h"
 #include "WizardFixture.h"
-#include "batch/CAnswers.h"
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswers.h"
+#include "answers/CAnswersFile.h"
 #include "batch/CBatchShell.h"
 #include "interview/ui/CAvailabilityPage.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "interview/ui/CServerPreferencePage.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "session/CSizerApp.h"
@@ -182,7 +183,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
         QCOMPARE(shown.size(), 10);
 
         // The session's answers as "Save Report" keeps them.
-        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
+        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices)));
     }
 
     const Outcome fromExample = Batch(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), server);

@@ -3,6 +3,7 @@
 #include "ScriptedSaveDialog.h"
 #include "SizerProcess.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 #include "TestHome.h"
 #include "WizardFixture.h"
 #include "answers/CAnswers.h"
@@ -116,12 +117,6 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void PointProfileAt(const LoopbackHttpServer& server)
-{
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
-                              server.BaseUrl() + QStringLiteral("/configure?"));
-}
-
 }
 
 class TestWizardAgreement : public QObject {
@@ -144,8 +139,8 @@ Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHtt
         qFatal("%s", qPrintable(errors.join('\n')));
     TestHome home;
     home.CopyShippedData();
-    theApp.WriteProfileString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane"));
-    PointProfileAt(server);
+    theApp.WriteProfileString(QStringLiteral("Vendor"), SizerProfile::VendorNameKey, QStringLiteral("Orvane"));
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     CBatchShell shell(request);
     theApp.SetShell(&shell);
     theApp.InitInstance();
@@ -169,7 +164,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
     {
         WizardFixture wizard;
         wizard.Start();
-        PointProfileAt(server);
+        TestHome::PointProfileAt(server.ConfiguratorUrl());
         DriveWithTheShippedExample(wizard);
         if (QTest::currentTestFailed())
             return;
@@ -203,7 +198,7 @@ void TestWizardAgreement::reportIsTheWizardsByteForByte()
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveWithTheShippedExample(wizard);
     if (QTest::currentTestFailed())
         return;
@@ -235,7 +230,7 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveWithTheShippedExample(wizard);
     if (QTest::currentTestFailed())
         return;
@@ -273,7 +268,7 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     wizard.ChooseMethod(true);
     QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
 

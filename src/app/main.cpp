@@ -77,11 +77,14 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption benchmark(QString::fromLatin1(BatchCommand::WizardOption + 2));
     parser.addOption(benchmark);
-    if (!parser.parse(QApplication::arguments()))
-        return BatchCommand::UsageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return BatchCommand::UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    const bool parsed = parser.parse(QApplication::arguments());
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        // The toolkit's clean-up must not meet the font configuration half loaded.
+        FontPreload::Wait();
+        return BatchCommand::UsageError(parsed ? QStringLiteral("unexpected argument '%1'")
+                                                     .arg(parser.positionalArguments().first())
+                                               : parser.errorText());
+    }
 
     // The start-up benchmark times the program until its first window has painted.
     FirstPaintReport firstPaint;

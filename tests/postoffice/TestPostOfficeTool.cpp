@@ -111,7 +111,7 @@ void TestPostOfficeTool::badInput_data()
     QTest::newRow("unknown command") << false << QStringList{"frobnicate"} << none << 64
                                      << "unknown command \"frobnicate\"";
     QTest::newRow("unknown option") << true << QStringList{"list", store, "--verbose"} << none << 64
-                                    << "unknown option --verbose";
+                                    << "Unknown option 'verbose'.";
     QTest::newRow("create without location") << false << QStringList{"create", "--name", "HQ", "--password-file", pw}
                                              << none << 64 << "create needs the store's location";
     QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64

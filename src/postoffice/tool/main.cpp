@@ -75,11 +75,6 @@ struct Arguments {
     bool force = false;
 };
 
-QString OptionSpelling(const QString& name)
-{
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-}
-
 // The options are the same for every command; a command ignores those it does not use.
 std::optional<Arguments> Parse(const QStringList& arguments, bool& help, QString& error)
 {
@@ -92,9 +87,9 @@ std::optional<Arguments> Parse(const QStringList& arguments, bool& help, QString
                                                  QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
     parser.addOptions({helpOption, name, storeVersion, passwordFile, currentPasswordFile, force});
+    // Refused in the words of every program of the package ("Unknown option 'x'.").
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        error = unknown.isEmpty() ? parser.errorText() : QStringLiteral("unknown option %1").arg(OptionSpelling(unknown[0]));
+        error = parser.errorText();
         return std::nullopt;
     }
     Arguments parsed;

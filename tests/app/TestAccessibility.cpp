@@ -7,6 +7,7 @@
 #include "interview/ui/CServerPreferencePage.h"
 #include "platform/ui/DialogBuilder.h"
 #include "postoffice/CPostOffice.h"
+#include "postoffice/PostOfficeGlobals.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
@@ -183,7 +184,7 @@ void TestAccessibility::loginTakesTextSetByAnAssistiveTool()
 {
     m_wizard->ChooseMethod(true);
     auto* page = m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect);
-    CPostOfficeLoginDlg login(*page);
+    CPostOfficeLoginDlg login(*g_pPostOffices, page->window());
     QStringList enabledAfter;
     QTimer::singleShot(0, [&] {
         auto* next = login.findChild<QPushButton*>(DialogBuilder::ObjectName(CPostOfficeLoginDlg::NextId));
@@ -203,12 +204,8 @@ void TestAccessibility::loginTakesTextSetByAnAssistiveTool()
 
 void TestAccessibility::informationWindowReadsCaptionThenValue()
 {
-    m_wizard->ChooseMethod(true);
-    auto* page = m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect);
-    page->m_selectedPOs.append(new CPostOffice(QStringLiteral("/srv/po/hq"), QStringLiteral("HQ"), 12, 345.5f, 3));
-    page->m_selectedList->addItem(QStringLiteral("HQ"));
-    page->m_selectedList->setCurrentRow(0);
-    CPostOfficeInfoDlg info(*page, m_wizard->Wizard());
+    const CPostOffice record(QStringLiteral("/srv/po/hq"), QStringLiteral("HQ"), 12, 345.5f, 3);
+    CPostOfficeInfoDlg info(&record, m_wizard->Wizard());
     // What a screen reader reads out of the window, in its order.
     QStringList read;
     QAccessibleInterface* window = Accessible(&info);

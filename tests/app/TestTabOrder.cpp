@@ -1,5 +1,6 @@
 #include "TestClassRegistry.h"
 #include "WizardTestCase.h"
+#include "postoffice/PostOfficeGlobals.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
 #include "settings/ui/CVendorInfoDlg.h"
@@ -163,7 +164,7 @@ void TestTabOrder::dialogsReadFromTopToBottom()
     if (dialog == QLatin1String("login")) {
         GoTo(WizardPage::AutoDetect);
         auto* page = m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect);
-        QCOMPARE(ModalTabStops([page] { CPostOfficeLoginDlg(*page).exec(); }), stops);
+        QCOMPARE(ModalTabStops([page] { CPostOfficeLoginDlg(*g_pPostOffices, page->window()).exec(); }), stops);
     } else {
         QCOMPARE(ModalTabStops([this] { CVendorInfoDlg(m_wizard->Wizard()).exec(); }), stops);
     }

@@ -71,7 +71,10 @@ void CServerPreferencePage::OnInitDialog()
     const std::array<std::pair<int, int>, 3> raidLevels{{{Raid0Id, 0}, {Raid1Id, 1}, {Raid5Id, 5}}};
     for (const auto& [id, level] : raidLevels)
         OnRadioChosen(ControlAs<QRadioButton>(id), this, [this, level] { OnRaidLevel(level); });
+    // A choice counts when the user makes it, even of the current line, and
+    // whenever the line changes otherwise (an assistive tool sets it directly).
     connect(m_pTapeList, &QComboBox::activated, this, &CServerPreferencePage::OnTapeSelected);
+    connect(m_pTapeList, &QComboBox::currentIndexChanged, this, &CServerPreferencePage::OnTapeSelected);
     connect(m_pSpin, &UpDownControl::DeltaPos, this, &CServerPreferencePage::OnSpinDelta);
     connect(m_pQuantity, &QLineEdit::textChanged, this, &CServerPreferencePage::OnQuantityChanged);
 }

@@ -1,38 +1,22 @@
 #pragma once
 
-#include <QImage>
 #include <QLabel>
 
-#include <future>
+struct ProgramPicture;
 
-// A dialog's picture, stretched over its control. The PNG is read and scaled
-// to the control on a picture thread while the rest of the window is
-// built; the label takes the result when it is first shown or painted, so the
-// window's first paint no longer waits for the decoding and the smooth scaling.
-// Reading may start earlier still, with Prefetch, before the control's size
-// is known.
+// A dialog's picture control: one of the program's drawings, stretched over
+// the control and drawn at the screen's own pixels whenever it paints, so
+// that it is sharp at any scale and no picture is kept in memory.
 class PictureLabel : public QLabel {
 public:
-    // size: the control's size in pixels, at the screen's device pixel ratio ratio.
-    PictureLabel(const QString& path, QSize size, qreal ratio, QWidget* parent);
-    PictureLabel(const PictureLabel&) = delete;
-    PictureLabel& operator=(const PictureLabel&) = delete;
+    // name: a picture of ProgramPicture; the control stays empty for another name.
+    PictureLabel(const QString& name, QWidget* parent);
 
-    // Starts reading the picture at path now, on a thread; the next label of
-    // that path takes what was read instead of reading the file itself.
-    static void Prefetch(const QString& path);
+    bool HasPicture() const { return m_pPicture != nullptr; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The picture at size, as the label would scale it; null when it cannot be read.
-    static QImage Prepare(const QString& path, std::shared_future<QImage> read, QSize size);
-    // Takes the prepared picture; from then on the label is a plain one.
-    void TakePicture();
-
-    QString m_path;
-    std::future<QImage> m_prepared;
-    qreal m_ratio;
+    const ProgramPicture* m_pPicture;
 };

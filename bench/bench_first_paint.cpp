@@ -4,11 +4,12 @@
 // Both are timed from outside, from starting the process to the line it
 // writes once its first window has painted; peak memory is the process's
 // VmHWM at that moment.
+#include "VirtualDisplay.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 
@@ -105,38 +106,6 @@ std::optional<Figures> Measure(const char* platform, const QProcessEnvironment& 
                 f.sizerKiB / f.minimalKiB);
     return f;
 }
-
-// A virtual X server for the runs, or none when Xvfb is not installed.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        // -displayfd 1: the server writes its display number once it accepts clients.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return;
-        m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    QString Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 }
 

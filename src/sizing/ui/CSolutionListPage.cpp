@@ -54,6 +54,8 @@ CSolutionListPage::CSolutionListPage()
         ReportFileError(*error);
 }
 
+CSolutionListPage::~CSolutionListPage() = default;
+
 DialogTemplate CSolutionListPage::Layout()
 {
     using K = ControlKind;
@@ -114,7 +116,10 @@ void CSolutionListPage::FillSolutionList(int bChanged)
 
 int CSolutionListPage::ComputeSolutions()
 {
-    CSizerProgressDlg progress;
+    // One window for every computation of the page: made once, then only shown and hidden.
+    if (!m_pProgress)
+        m_pProgress = std::make_unique<CSizerProgressDlg>();
+    CSizerProgressDlg& progress = *m_pProgress;
     const ComputationHooks hooks{
         [this] { m_solutionList->clear(); },
         [this] { DisableReportButtons(); },

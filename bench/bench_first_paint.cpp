@@ -1,15 +1,18 @@
 // Start to first paint and peak memory of the sizer against a minimal Qt
 // Widgets program, in one run: runs alternate between the two, under the
-// offscreen platform and, when Xvfb is installed, on a virtual X server.
+// offscreen platform and, when Xvfb is installed, on a virtual X server; on
+// each platform once as the system places them and once with both pinned to
+// the same single processor (taskset), where no thread can hide work.
 // Both are timed from outside, from starting the process to the line it
 // writes once its first window has painted; peak memory is the process's
-// VmHWM at that moment.
+// VmHWM at that moment. Each figure is the worse platform's.
 #include "VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -47,7 +52,36 @@ double PeakKiB(qint64 pid)
     return 0;
 }
 
-std::optional<Sample> Run(const QString& program, const QProcessEnvironment& environment, const QString& workDir)
+// How the programs are started: as they are, or through taskset on one processor.
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+Launch Launched(const QString& program, const QString& pinning)
+{
+    if (pinning.isEmpty())
+        return {program, {QStringLiteral("--benchmark-first-paint")}};
+    return {QStandardPaths::findExecutable(QStringLiteral("taskset")),
+            {QStringLiteral("-c"), pinning, program, QStringLiteral("--benchmark-first-paint")}};
+}
+
+// The last processor this benchmark may use, for the pinned runs; empty when
+// taskset is missing or there is only one (the unpinned runs already are on one).
+QString OneProcessor()
+{
+    cpu_set_t allowed;
+    if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty()
+        || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return {};
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            return QString::number(cpu);
+    }
+    return {};
+}
+
+std::optional<Sample> Run(const Launch& launch, const QProcessEnvironment& environment, const QString& workDir)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -55,7 +89,7 @@ std::optional<Sample> Run(const QString& program, const QProcessEnvironment& env
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {QStringLiteral("--benchmark-first-paint")});
+    child.start(launch.program, launch.arguments);
     QByteArray output;
     while (!output.contains("first-paint\n")) {
         if (!child.waitForReadyRead(20000)) {
@@ -76,13 +110,15 @@ struct Figures {
     double sizerMs, minimalMs, sizerKiB, minimalKiB;
 };
 
-std::optional<Figures> Measure(const char* platform, const QProcessEnvironment& environment, const QString& workDir)
+// pinning: the processor both run on, or empty to leave them to the system.
+std::optional<Figures> Measure(const QString& platform, const QProcessEnvironment& environment, const QString& workDir,
+                               const QString& pinning)
 {
-    const QString sizer = QStringLiteral(SIZER_EXECUTABLE);
-    const QString minimal = QStringLiteral(MINIMAL_QT_EXECUTABLE);
+    const Launch sizer = Launched(QStringLiteral(SIZER_EXECUTABLE), pinning);
+    const Launch minimal = Launched(QStringLiteral(MINIMAL_QT_EXECUTABLE), pinning);
     // One run each first: the sizer seeds its profile, both warm the file cache.
     if (!Run(sizer, environment, workDir) || !Run(minimal, environment, workDir)) {
-        std::printf("%s: a program did not paint; no figures\n", platform);
+        std::printf("%s: a program did not paint; no figures\n", qPrintable(platform));
         return std::nullopt;
     }
     std::vector<double> sizerMs, minimalMs, sizerKiB, minimalKiB;
@@ -102,7 +138,7 @@ std::optional<Figures> Measure(const char* platform, const QProcessEnvironment& 
     const Figures f{Median(sizerMs), Median(minimalMs), Median(sizerKiB), Median(minimalKiB)};
     std::printf("%s, medians of %d pairs: first paint %.1f ms against %.1f ms (%.3fx), peak memory %.0f KiB "
                 "against %.0f KiB (%.3fx)\n",
-                platform, Pairs, f.sizerMs, f.minimalMs, f.sizerMs / f.minimalMs, f.sizerKiB, f.minimalKiB,
+                qPrintable(platform), Pairs, f.sizerMs, f.minimalMs, f.sizerMs / f.minimalMs, f.sizerKiB, f.minimalKiB,
                 f.sizerKiB / f.minimalKiB);
     return f;
 }
@@ -123,32 +159,46 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("TEMP"), home.path());
     environment.remove(QStringLiteral("TESSALINE_SIZER_ANSWERS"));
 
-    std::vector<Figures> measured;
+    struct Platform {
+        QString name;
+        QProcessEnvironment environment;
+    };
+    std::vector<Platform> platforms;
     QProcessEnvironment offscreen = environment;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (const std::optional<Figures> f = Measure("offscreen", offscreen, work.path()))
-        measured.push_back(*f);
-
+    platforms.push_back({QStringLiteral("offscreen"), offscreen});
     VirtualDisplay display;
     if (!display.Display().isEmpty()) {
         QProcessEnvironment x11 = environment;
         x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         x11.insert(QStringLiteral("DISPLAY"), display.Display());
-        if (const std::optional<Figures> f = Measure("Xvfb", x11, work.path()))
-            measured.push_back(*f);
+        platforms.push_back({QStringLiteral("Xvfb"), x11});
     } else {
         std::printf("Xvfb: not available; no figures\n");
     }
+    // Further platforms (a Wayland compositor) join the list here; each figure takes the worst of them all.
 
-    // The worse platform stands for the figure.
+    const QString processor = OneProcessor();
+    if (processor.isEmpty())
+        std::printf("one processor: taskset or a second processor is missing; no pinned figures\n");
     double paint = 0;
     double memory = 0;
-    for (const Figures& f : measured) {
-        paint = std::max(paint, f.sizerMs / f.minimalMs);
-        memory = std::max(memory, f.sizerKiB / f.minimalKiB);
+    double pinnedPaint = 0;
+    for (const Platform& platform : platforms) {
+        if (const std::optional<Figures> f = Measure(platform.name, platform.environment, work.path(), {})) {
+            paint = std::max(paint, f->sizerMs / f->minimalMs);
+            memory = std::max(memory, f->sizerKiB / f->minimalKiB);
+        }
+        if (processor.isEmpty())
+            continue;
+        const QString name = platform.name + QStringLiteral(" on processor ") + processor;
+        if (const std::optional<Figures> f = Measure(name, platform.environment, work.path(), processor))
+            pinnedPaint = std::max(pinnedPaint, f->sizerMs / f->minimalMs);
     }
     if (paint > 0)
         std::printf("RATIO first-paint-vs-minimal-qt %.3f\n", paint);
+    if (pinnedPaint > 0)
+        std::printf("RATIO first-paint-1cpu-vs-minimal-qt %.3f\n", pinnedPaint);
     if (memory > 0)
         std::printf("RATIO peak-memory-vs-minimal-qt %.3f\n", memory);
     return 0;

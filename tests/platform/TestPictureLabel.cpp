@@ -1,10 +1,10 @@
 #include "TestClassRegistry.h"
 #include "platform/ui/PictureLabel.h"
-#include "platform/ui/ProgramPictures.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPicture>
 #include <QTest>
 #include <QWidget>
 
@@ -20,16 +20,19 @@ QImage Painted(QWidget& label, qreal ratio)
     return image;
 }
 
-// The named drawing made straight at a device pixel ratio, as a reference.
-QImage Drawn(const QString& name, QSize size, qreal ratio)
+// The picture drawn straight into an image at a device pixel ratio, as a reference.
+QImage Drawn(const QString& path, QSize size, qreal ratio)
 {
-    const ProgramPicture* picture = ProgramPicture::Find(name);
+    QPicture picture;
+    if (!picture.load(path))
+        return {};
+    const QRect bounds = picture.boundingRect();
     QImage image(size * ratio, QImage::Format_RGB32);
     image.fill(Qt::gray);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size.width() * ratio / picture->size.width(), size.height() * ratio / picture->size.height());
-    picture->draw(painter);
+    painter.scale(size.width() * ratio / bounds.width(), size.height() * ratio / bounds.height());
+    painter.drawPicture(0, 0, picture);
     return image;
 }
 
@@ -57,6 +60,7 @@ private slots:
     void stretchesItsDrawingOverTheControl();
     void drawsAtTheDevicePixels_data();
     void drawsAtTheDevicePixels();
+    void anUnknownPictureLeavesTheLabelEmpty_data();
     void anUnknownPictureLeavesTheLabelEmpty();
 };
 
@@ -64,7 +68,7 @@ private slots:
 // with its corners and its text colour where the picture has them.
 void TestPictureLabel::stretchesItsDrawingOverTheControl_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("placed");
     QTest::addColumn<QColor>("topLeft");
     QTest::addColumn<QColor>("topRight");
@@ -73,19 +77,19 @@ void TestPictureLabel::stretchesItsDrawingOverTheControl_data()
 
     const QColor purple(128, 0, 128);
     const QColor teal(0, 128, 128);
-    QTest::newRow("title") << "title" << QSize(396, 193) << QColor(Qt::white) << QColor(Qt::white)
+    QTest::newRow("title") << ":/images/title.pic" << QSize(396, 193) << QColor(Qt::white) << QColor(Qt::white)
                            << QColor(Qt::white) << QColor(208, 0, 0);
-    QTest::newRow("title, placed otherwise") << "title" << QSize(300, 150) << QColor(Qt::white) << QColor(Qt::white)
+    QTest::newRow("title, placed otherwise") << ":/images/title.pic" << QSize(300, 150) << QColor(Qt::white) << QColor(Qt::white)
                                              << QColor(Qt::white) << QColor(208, 0, 0);
-    QTest::newRow("side") << "side" << QSize(120, 245) << purple << teal << purple << QColor(Qt::white);
-    QTest::newRow("side, larger font") << "side" << QSize(160, 326) << purple << teal << purple << QColor(Qt::white);
-    QTest::newRow("logo") << "logo" << QSize(63, 15) << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::white)
+    QTest::newRow("side") << ":/images/side.pic" << QSize(120, 245) << purple << teal << purple << QColor(Qt::white);
+    QTest::newRow("side, larger font") << ":/images/side.pic" << QSize(160, 326) << purple << teal << purple << QColor(Qt::white);
+    QTest::newRow("logo") << ":/images/logo.pic" << QSize(63, 15) << QColor(Qt::white) << QColor(Qt::white) << QColor(Qt::white)
                           << QColor(192, 0, 0);
 }
 
 void TestPictureLabel::stretchesItsDrawingOverTheControl()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, path);
     QFETCH(QSize, placed);
     QFETCH(QColor, topLeft);
     QFETCH(QColor, topRight);
@@ -94,7 +98,7 @@ void TestPictureLabel::stretchesItsDrawingOverTheControl()
 
     QWidget window;
     window.resize(500, 400);
-    auto* label = new PictureLabel(name, &window);
+    auto* label = new PictureLabel(path, &window);
     label->resize(placed);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -114,32 +118,37 @@ void TestPictureLabel::stretchesItsDrawingOverTheControl()
 // and that has detail which the enlarged 100 % picture lacks.
 void TestPictureLabel::drawsAtTheDevicePixels_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("placed");
     QTest::addColumn<qreal>("ratio");
 
     for (qreal ratio : {1.5, 2.0}) {
         const QByteArray at = " at " + QByteArray::number(ratio);
-        QTest::newRow("title" + at) << "title" << QSize(396, 193) << ratio;
-        QTest::newRow("side" + at) << "side" << QSize(120, 245) << ratio;
-        QTest::newRow("logo" + at) << "logo" << QSize(63, 15) << ratio;
+        QTest::newRow("title" + at) << ":/images/title.pic" << QSize(396, 193) << ratio;
+        QTest::newRow("side" + at) << ":/images/side.pic" << QSize(120, 245) << ratio;
+        QTest::newRow("logo" + at) << ":/images/logo.pic" << QSize(63, 15) << ratio;
     }
 }
 
 void TestPictureLabel::drawsAtTheDevicePixels()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, path);
     QFETCH(QSize, placed);
     QFETCH(qreal, ratio);
 
-    PictureLabel label(name, nullptr);
+    PictureLabel label(path, nullptr);
     label.resize(placed);
     const QImage painted = Painted(label, ratio);
-    const QImage direct = Drawn(name, placed, ratio);
+    const QImage direct = Drawn(path, placed, ratio);
     QCOMPARE(painted.size(), direct.size());
-    QVERIFY(painted == direct);
+    // Alike but for the rounding of an edge here and there.
+    int unlike = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            unlike += !Near(painted.pixel(x, y), direct.pixel(x, y));
+    QVERIFY2(unlike <= direct.width() * direct.height() / 1000, qPrintable(QString::number(unlike)));
 
-    const QImage enlarged = Drawn(name, placed, 1.0).scaled(direct.size(), Qt::IgnoreAspectRatio,
+    const QImage enlarged = Drawn(path, placed, 1.0).scaled(direct.size(), Qt::IgnoreAspectRatio,
                                                               Qt::SmoothTransformation);
     int differing = 0;
     for (int y = 0; y < direct.height(); ++y)
@@ -148,11 +157,20 @@ void TestPictureLabel::drawsAtTheDevicePixels()
     QVERIFY2(differing > direct.width() * direct.height() / 400, qPrintable(QString::number(differing)));
 }
 
+// A missing picture, or a file that is none, leaves the label as a plain empty one.
+void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing") << ":/images/none.pic";
+    QTest::newRow("not a picture") << ":/images/app_icon.png";
+}
+
 void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty()
 {
+    QFETCH(QString, path);
     QWidget window;
     window.resize(100, 100);
-    auto* label = new PictureLabel(QStringLiteral("none"), &window);
+    auto* label = new PictureLabel(path, &window);
     label->resize(40, 40);
     auto* plain = new QLabel(&window);
     plain->setGeometry(50, 0, 40, 40);

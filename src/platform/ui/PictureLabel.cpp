@@ -1,24 +1,23 @@
 #include "platform/ui/PictureLabel.h"
 
-#include "platform/ui/ProgramPictures.h"
-
 #include <QPainter>
 
-PictureLabel::PictureLabel(const QString& name, QWidget* parent)
+PictureLabel::PictureLabel(const QString& path, QWidget* parent)
     : QLabel(parent)
-    , m_pPicture(ProgramPicture::Find(name))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, HasPicture());
+    if (!m_picture.load(path) || m_picture.boundingRect().isEmpty())
+        m_picture = QPicture();
 }
 
 void PictureLabel::paintEvent(QPaintEvent* event)
 {
-    if (!m_pPicture) {
+    if (!HasPicture()) {
         QLabel::paintEvent(event);
         return;
     }
+    const QRect picture = m_picture.boundingRect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(width() / m_pPicture->size.width(), height() / m_pPicture->size.height());
-    m_pPicture->draw(painter);
+    painter.scale(width() / qreal(picture.width()), height() / qreal(picture.height()));
+    painter.drawPicture(-picture.topLeft(), m_picture);
 }

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <QLabel>
+#include <QPicture>
 
-struct ProgramPicture;
-
-// A dialog's picture control: one of the program's drawings, stretched over
-// the control and drawn at the screen's own pixels whenever it paints, so
-// that it is sharp at any scale and no picture is kept in memory.
+// A dialog's picture control: a vector picture (QPicture, made by
+// tools/PictureMaker.cpp), stretched over the control and drawn at the
+// screen's own pixels whenever it paints. So it is sharp at any scale, and
+// showing it needs no decoding, no scaling of pixels and no font.
 class PictureLabel : public QLabel {
 public:
-    // name: a picture of ProgramPicture; the control stays empty for another name.
-    PictureLabel(const QString& name, QWidget* parent);
+    // path: the picture's file or resource; the control stays empty when it cannot be read.
+    PictureLabel(const QString& path, QWidget* parent);
 
-    bool HasPicture() const { return m_pPicture != nullptr; }
+    bool HasPicture() const { return !m_picture.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const ProgramPicture* m_pPicture;
+    QPicture m_picture;
 };

@@ -32,8 +32,8 @@ DialogTemplate FrameLayout()
     return {CWizardDlg::DialogId, 370, 202,
             QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
             {
-                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral("side")},
-                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral("logo"), ControlStyle::None,
+                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral(":/images/side.pic")},
+                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo.pic"), ControlStyle::None,
                  QStringLiteral("Orvane")},
                 {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
                 {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},

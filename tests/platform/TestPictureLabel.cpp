@@ -141,10 +141,11 @@ void TestPictureLabel::drawsAtTheDevicePixels()
     const QImage painted = Painted(label, ratio);
     const QImage direct = Drawn(path, placed, ratio);
     QCOMPARE(painted.size(), direct.size());
-    // Alike but for the rounding of an edge here and there.
+    // Alike but for the rounding of an edge here and there; at 150 % the last
+    // row and column of pixels are only partly the picture's.
     int unlike = 0;
-    for (int y = 0; y < direct.height(); ++y)
-        for (int x = 0; x < direct.width(); ++x)
+    for (int y = 0; y < direct.height() - 1; ++y)
+        for (int x = 0; x < direct.width() - 1; ++x)
             unlike += !Near(painted.pixel(x, y), direct.pixel(x, y));
     QVERIFY2(unlike <= direct.width() * direct.height() / 1000, qPrintable(QString::number(unlike)));
 

@@ -1,6 +1,7 @@
 #include "session/CSizerApp.h"
 #include "app/FirstPaintReport.h"
 #include "app/WizardShell.h"
+#include "batch/BatchCommand.h"
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/FontPreload.h"
 #include "platform/ui/HelpWindow.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/QtSaveFileDialog.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QSocketNotifier>
 
@@ -68,9 +70,20 @@ int main(int argc, char* argv[])
     int caughtSignal = 0;
     const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);
 
+    // The toolkit has taken its own options; anything else left is refused as
+    // the command line refuses it.
+    QCommandLineParser parser;
+    const QCommandLineOption benchmark(QString::fromLatin1(BatchCommand::WizardOption + 2));
+    parser.addOption(benchmark);
+    if (!parser.parse(QApplication::arguments()))
+        return BatchCommand::UsageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return BatchCommand::UsageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
     // The start-up benchmark times the program until its first window has painted.
     FirstPaintReport firstPaint;
-    if (QApplication::arguments().contains(QStringLiteral("--benchmark-first-paint")))
+    if (parser.isSet(benchmark))
         application.installEventFilter(&firstPaint);
 
     // Unattended runs (scripts, end-to-end tests) answer message boxes from a list.

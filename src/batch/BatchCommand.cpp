@@ -7,9 +7,9 @@
 #include "session/CSizerApp.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QCoreApplication>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -40,13 +40,13 @@ std::optional<QList<int>> SolutionNumbers(const QString& text)
     return numbers;
 }
 
-int UsageError(const QString& message)
+}
+
+int BatchCommand::UsageError(const QString& message)
 {
     PrintTo(stderr, QStringLiteral("tessaline-sizer: %1\nTry 'tessaline-sizer --help' for more information.\n")
                         .arg(message));
-    return BatchCommand::BadInput;
-}
-
+    return BadInput;
 }
 
 int BatchCommand::Run()
@@ -55,6 +55,7 @@ int BatchCommand::Run()
     parser.setApplicationDescription(QStringLiteral(
         "Sizes the servers for moving cc:Mail to Domino and Notes.\n"
         "Without options the wizard starts; with --answers the sizing runs from an answers file, without a window.\n"
+        "The wizard takes no options of its own but the toolkit's standard ones, such as -platform NAME.\n"
         "\n"
         "Exit codes: 0 sized; 1 no configuration could be suggested; 2 wrong command line or answers file\n"
         "(nothing computed), or no such solution for --solutions (no report written); 3 the configurator\n"
@@ -80,6 +81,8 @@ int BatchCommand::Run()
     parser.addOption(noCheck);
     parser.addHelpOption();
     parser.addVersionOption();
+    // The toolkit's options reach here beside a wrong long option: "-platform" is named whole.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser.errorText());
@@ -120,23 +123,17 @@ int BatchCommand::Run()
     }
     request.answersPath = parser.value(answers);
 
-    // Data files in the working directory come first, so one of them there
-    // (a logo saved beside a report) hides the installed ones.
     const QString dataDir = DataFiles::DataDirectory();
-    QStringList present;
     QStringList missing;
-    for (const QString& name : DataFiles::RequiredFiles())
-        (DataFiles::FindInDirectory(dataDir, name).isEmpty() ? missing : present) << name;
+    for (const QString& name : DataFiles::RequiredFiles()) {
+        if (DataFiles::FindInDirectory(dataDir, name).isEmpty())
+            missing << name;
+    }
     if (!missing.isEmpty()) {
-        const QString hint = QDir(dataDir) == QDir::current() && !present.isEmpty()
-            ? QStringLiteral("; the working directory holds %1, so the data files are taken from there: run the "
-                             "program from another directory")
-                  .arg(present.join(QStringLiteral(", ")))
-            : QStringLiteral("; please reinstall the program");
-        PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 missing from %2%3\n")
+        PrintTo(stderr, QStringLiteral("tessaline-sizer: %1 missing from %2; please reinstall the program\n")
                             .arg(missing.join(QStringLiteral(", ")) + (missing.size() > 1 ? QStringLiteral(" are")
                                                                                           : QStringLiteral(" is")),
-                                 dataDir, hint));
+                                 dataDir));
         return FilesMissing;
     }
 

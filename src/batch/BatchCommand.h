@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+class QString;
+
 // The program's command line: sizing from an answers file, without a window.
 namespace BatchCommand {
 
@@ -13,21 +15,30 @@ enum ExitCode : int {
     FilesMissing = 4,  // the program's data files are missing, or an output file could not be written
 };
 
-// True when the arguments ask for the command line rather than the wizard.
+// The one long option the wizard takes: the start-up benchmark's.
+inline constexpr const char* WizardOption = "--benchmark-first-paint";
+
+// True when the arguments ask for the command line rather than the wizard:
+// one of its options, or any other long option, which the command line then
+// refuses. The toolkit's own options (-platform NAME, ...) go to the wizard.
 // Plain C, so that the tessaline-sizer launcher needs no library to decide.
 inline bool Wanted(int argc, char** argv)
 {
-    static const char* const own[] = {"--answers", "--report",   "--solutions", "--no-check", "--help",
-                                      "-h",        "--help-all", "--version",   "-v"};
+    static const char* const own[] = {"-h", "-v"};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], WizardOption) != 0)
+            return true;
         for (const char* option : own) {
-            const size_t n = std::strlen(option);
-            if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+            if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
     }
     return false;
 }
+// The command line's answer to a wrong one, on standard error; returns BadInput.
+int UsageError(const QString& message);
 // Runs it; a QCoreApplication must exist. Returns the process's exit code.
 int Run();
 

@@ -21,7 +21,6 @@
 #include "sizing/SolutionLine.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -71,17 +70,12 @@ void CBatchShell::RunWizard()
     const int found = ComputeSolutions(*g_pSizingInputs, DataFiles::DataDirectory(), g_nMaxServerUsers,
                                        g_bConfiguratorCheck, ConfiguratorChecker(), progress);
     g_pSizingInputs->m_bChanged = 0;
-    // Checks still in flight when the computation ended (beyond the tenth
-    // solution, or after an unreachable configurator) are abandoned: the
-    // network thread takes their requests down and the replies are deleted
-    // later. In the wizard its event loop sees to that while the list is read;
-    // this run gives it a moment, or the process would end with them half gone.
-    if (m_request.configuratorCheck) {
-        QDeadlineTimer settle(250);
-        while (!settle.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The computation ends with its last answer; checks still in flight then
+    // (beyond the tenth solution, or after an unreachable configurator) were
+    // taken down with it. What they left for deletion goes now, as this run
+    // has no event loop after the computation's.
+    if (m_request.configuratorCheck)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     if (!found) {
         m_nExitCode = BatchCommand::NoSolution;
         return;

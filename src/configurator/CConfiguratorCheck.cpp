@@ -136,9 +136,9 @@ void CConfiguratorCheck::Start(const QString& marker1, const QString& marker2, s
     request.proxySettings = m_pRun->ProxySettings();
     request.headers = {{"User-Agent", HeaderValue(AgentName)}, {"Referer", HeaderValue(Referer)}};
     request.maxBodyBytes = MaxAnswerBytes;
-    m_pGet.reset(startRequest(request, [this](HttpAnswerParser::Result result, quint32 status, const QByteArray& body) {
+    m_pGet.reset(startRequest(request, [this](bool whole, quint32 status, const QByteArray& body) {
         m_dwStatusCode = status;
-        if (result != HttpAnswerParser::Result::Whole || status != 200) {
+        if (!whole || status != 200) {
             Finish(Unreachable);
             return;
         }

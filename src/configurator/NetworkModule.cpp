@@ -1,5 +1,7 @@
 #include "configurator/NetworkModule.h"
 
+#include "BuildSettings.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -28,5 +30,5 @@ QString NetworkModule::Path()
 {
     // The program's own file, whatever the working directory or the environment.
     const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-    return program.path() + QStringLiteral("/../lib/tessaline-sizer/libtessaline-sizer-network.so");
+    return program.path() + QStringLiteral("/../%1/libtessaline-sizer-network.so").arg(QLatin1String(BuildSettings::ModuleDir));
 }

@@ -7,7 +7,7 @@
 // The network side of the configurator check is a module of its own, loaded
 // at the first request, so that a run that checks nothing never loads the
 // network libraries. It is looked for only next to the program:
-// ../lib/tessaline-sizer/ from the executable's directory.
+// ../lib/<multiarch>/tessaline-sizer/ from the executable's directory.
 class NetworkModule {
 public:
     // The module's entry, or nullptr when the module cannot be loaded (a

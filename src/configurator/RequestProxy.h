@@ -2,17 +2,21 @@
 
 #include "configurator/UserProxy.h"
 
-#include <QNetworkProxy>
+#include <QByteArray>
 #include <QUrl>
 
-#include <optional>
+// The way of one configurator request under the user's settings.
+struct RequestProxy {
+    enum class Route {
+        System,   // the settings switch no proxy on: the environment's proxy variables decide
+        Direct,   // no proxy, whatever the environment says
+        Proxy,    // through the HTTP proxy at address, whatever the environment says
+        Unusable, // the settings switch on a proxy that cannot be used: nothing is sent
+    };
+    Route route = Route::System;
+    QByteArray address; // "http://host:port" for Route::Proxy
 
-// The proxy of one configurator request under the user's settings.
-class RequestProxy {
-public:
-    // The proxy for url (NoProxy for none), or nothing when the settings
-    // switch on a proxy that cannot be used for it. Off leaves the choice to
-    // the system. "ProxyServer" is either one host[:port] for every scheme or
-    // a list like "http=host:port;https=host:port".
-    static std::optional<QNetworkProxy> For(const UserProxy::Settings& settings, const QUrl& url);
+    // "ProxyServer" is either one host[:port] for every scheme or a list like
+    // "http=host:port;https=host:port".
+    static RequestProxy For(const UserProxy::Settings& settings, const QUrl& url);
 };

@@ -8,10 +8,9 @@ class RegistrySnapshot;
 
 // The proxy settings of the configurator requests (RequestProxy chooses from
 // them): the proxy switched on in the user's Internet settings in the
-// registry; otherwise the system's settings
-// (on Linux http_proxy, https_proxy and no_proxy, or the desktop's proxy
-// configuration). Settings that switch a proxy on but cannot be used never
-// let a request go around it.
+// registry; otherwise the environment's http_proxy, https_proxy, all_proxy
+// and no_proxy. Settings that switch a proxy on but cannot be used never let
+// a request go around it.
 class UserProxy {
 public:
     // The Internet settings as read from the registry.

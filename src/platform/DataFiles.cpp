@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <optional>
+
 namespace {
+
+std::optional<QStringList> g_shippedOverride;
 
 // A pipe or a device under a data file's name could block the program or never
 // end, so it counts as missing. A directory of that name is there but cannot
@@ -15,6 +19,46 @@ bool IsPresent(const QString& path)
 {
     const FileKind kind = KindOf(path);
     return kind == FileKind::Regular || kind == FileKind::Directory;
+}
+
+bool HoldsAll(const QString& dir)
+{
+    for (const QString& name : DataFiles::RequiredFiles()) {
+        if (DataFiles::FindInDirectory(dir, name).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool HoldsAny(const QString& dir)
+{
+    for (const QString& name : DataFiles::RequiredFiles()) {
+        if (!DataFiles::FindInDirectory(dir, name).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString WithSeparator(const QString& dir)
+{
+    return QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+// The installed data directory, then the source tree's data for a program
+// that has not left its build tree: a copy elsewhere is an installation of its own.
+QStringList ShippedDirectories()
+{
+    if (g_shippedOverride)
+        return *g_shippedOverride;
+    QStringList dirs;
+    if (!QCoreApplication::instance())
+        return dirs << QString::fromUtf8(BuildSettings::SourceDataDir);
+    const QString appDir = QCoreApplication::applicationDirPath();
+    dirs << QDir::cleanPath(appDir + QStringLiteral("/../share/tessaline-sizer"));
+    const QString buildDir = QDir::cleanPath(QString::fromUtf8(BuildSettings::BinaryDir)) + QLatin1Char('/');
+    if ((appDir + QLatin1Char('/')).startsWith(buildDir))
+        dirs << QString::fromUtf8(BuildSettings::SourceDataDir);
+    return dirs;
 }
 
 }
@@ -28,23 +72,24 @@ const QStringList& DataFiles::RequiredFiles()
 
 QStringList DataFiles::SearchDirectories()
 {
-    QStringList dirs{QDir::currentPath()};
-    if (QCoreApplication::instance())
-        dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tessaline-sizer"));
-    dirs << QString::fromUtf8(BuildSettings::SourceDataDir);
-    return dirs;
+    return QStringList{QDir::currentPath()} + ShippedDirectories();
 }
 
+// A saved report leaves the logo in its folder; the working directory is
+// taken only when it holds a whole set, so such a folder never hides the
+// installation.
 QString DataFiles::DataDirectory()
 {
     const QStringList dirs = SearchDirectories();
     for (const QString& dir : dirs) {
-        for (const QString& name : RequiredFiles()) {
-            if (!FindInDirectory(dir, name).isEmpty())
-                return QDir(dir).absolutePath() + QLatin1Char('/');
-        }
+        if (HoldsAll(dir))
+            return WithSeparator(dir);
     }
-    return QDir(dirs.first()).absolutePath() + QLatin1Char('/');
+    for (const QString& dir : dirs.mid(1)) {
+        if (HoldsAny(dir))
+            return WithSeparator(dir);
+    }
+    return WithSeparator(dirs.first());
 }
 
 QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
@@ -58,4 +103,14 @@ QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
             return directory.filePath(entry);
     }
     return {};
+}
+
+void DataFiles::SetShippedDirectories(const QStringList& dirs)
+{
+    g_shippedOverride = dirs;
+}
+
+void DataFiles::ResetShippedDirectories()
+{
+    g_shippedOverride.reset();
 }

@@ -3,6 +3,7 @@
 #include "RecordingHelp.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxes.h"
+#include "SizerProcess.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 #include "session/AppShell.h"
@@ -72,6 +73,9 @@ private slots:
     void missingDataFileEndsBeforeAnyWindow_data();
     void missingDataFileEndsBeforeAnyWindow();
     void missingDataFileEndsTheRealProgram();
+    void aSavedReportsFolderStartsTheRealProgram();
+    void wizardRefusesUnknownArguments_data();
+    void wizardRefusesUnknownArguments();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused_data();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused();
     void scanFeedsTheSessionRecords();
@@ -206,6 +210,8 @@ void TestStartup::missingDataFileEndsBeforeAnyWindow()
 
 void TestStartup::missingDataFileEndsTheRealProgram()
 {
+    // A copy away from the build tree is an installation without its data.
+    const QString copy = CopyProgramsTo(m_home->Path() + QStringLiteral("/bin"));
     m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("PerfData.txt")});
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
@@ -214,13 +220,74 @@ void TestStartup::missingDataFileEndsTheRealProgram()
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
     env.insert(QStringLiteral("TESSALINE_SIZER_ANSWERS"), QStringLiteral("ok"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(SIZER_EXECUTABLE), {});
+    program.start(copy, {});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(errors.contains(QStringLiteral("message: ") + MessageTexts::MissingFiles + QLatin1Char('\n')), qPrintable(errors));
     QCOMPARE(errors.count(QStringLiteral("message: ")), 1);
+}
+
+// Saving a report leaves its logo in the chosen folder, often the home folder
+// the desktop starts the program in; the next start there still finds its data.
+void TestStartup::aSavedReportsFolderStartsTheRealProgram()
+{
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/report.html"), "<html></html>");
+    QVERIFY(QFile::copy(TestHome::ShippedDataDir() + QStringLiteral("/qv_logo.gif"),
+                        m_home->WorkDir() + QStringLiteral("/qv_logo.gif")));
+    QProcess program;
+    program.setWorkingDirectory(m_home->WorkDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    env.insert(QStringLiteral("TESSALINE_SIZER_ANSWERS"), QString());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(SIZER_EXECUTABLE), {QStringLiteral("--benchmark-first-paint")});
+    QVERIFY(program.waitForStarted(10000));
+    QByteArray out;
+    const QDeadlineTimer deadline(60000);
+    while (program.state() != QProcess::NotRunning && !out.contains("first-paint") && !deadline.hasExpired()) {
+        QTest::qWait(5);
+        out += program.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains("first-paint"), program.readAllStandardError().constData());
+    program.terminate();
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY(!program.readAllStandardError().contains("message: "));
+}
+
+// Run on its own, the wizard refuses what it does not take as the command line does.
+void TestStartup::wizardRefusesUnknownArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                   QStringLiteral("extra")}
+                                    << QStringLiteral("unexpected argument 'extra'");
+}
+
+void TestStartup::wizardRefusesUnknownArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    m_home->CopyShippedData();
+    QProcess program;
+    program.setWorkingDirectory(m_home->WorkDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    program.setProcessEnvironment(env);
+    program.start(QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath() + QStringLiteral("/tessaline-sizer-wizard"),
+                  arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("tessaline-sizer: %1\nTry 'tessaline-sizer --help' for more information.\n")
+                                 .arg(message)),
+             qPrintable(errors));
 }
 
 // The network side, the desktop's GIO and the image plugins other than PNG

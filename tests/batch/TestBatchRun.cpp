@@ -73,6 +73,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void missingDataFilesEndWithCodeFour();
+    void aSavedReportsFolderKeepsTheInstalledData();
     void readsThePostOfficesItNames();
     void sizesTheShippedPostOfficeExample();
     void presetDominoUsersMustBeInRange();
@@ -148,15 +149,14 @@ void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
 {
     LoopbackHttpServer server;
     PointProfileAt(server);
-    const QString built = QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath();
     const QString moved = m_home->WorkDir() + QStringLiteral("/moved");
-    QVERIFY(QDir().mkpath(moved));
-    for (const QString& name : {QStringLiteral("tessaline-sizer"), QStringLiteral("tessaline-sizer-batch")})
-        QVERIFY(QFile::copy(built + QLatin1Char('/') + name, moved + QLatin1Char('/') + name));
-    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib/tessaline-sizer")));
+    const QString program = CopyProgramsTo(moved);
+    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib")));
+    // Away from the build tree the copy finds its data only in the working directory.
+    m_home->CopyShippedData();
 
     const SizerRun run = RunSizer({QStringLiteral("--answers"), ShippedExample()}, m_home->WorkDir(),
-                                  m_home->ConfigDir(), {}, moved + QStringLiteral("/tessaline-sizer"));
+                                  m_home->ConfigDir(), {}, program);
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.out, ShippedExampleLines);
     QVERIFY2(run.err.contains(QStringLiteral("The network module cannot be loaded, so no configuration can be checked")),
@@ -217,6 +217,11 @@ void TestBatchRun::commandLine_data()
                           << QStringLiteral("--answers <file>") << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--fast")}
                                     << 2 << QString() << QStringLiteral("tessaline-sizer: Unknown option 'fast'.") + tryHelp;
+    // Without --answers an unknown option is refused the same way, never taken for a start of the wizard.
+    QTest::newRow("unknown option alone") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                                          << QStringLiteral("tessaline-sizer: Unknown option 'bogus'.") + tryHelp;
+    QTest::newRow("a typo of --answers") << QStringList{QStringLiteral("--answer"), ShippedExample()} << 2 << QString()
+                                         << QStringLiteral("tessaline-sizer: Unknown option 'answer'.") + tryHelp;
     QTest::newRow("no file") << QStringList{QStringLiteral("--answers")} << 2 << QString()
                              << QStringLiteral("tessaline-sizer: Missing value after '--answers'.") + tryHelp;
     QTest::newRow("no answers") << QStringList{QStringLiteral("--no-check")} << 2 << QString()
@@ -247,15 +252,32 @@ void TestBatchRun::commandLine()
 
 void TestBatchRun::missingDataFilesEndWithCodeFour()
 {
-    // The working directory holds some of the data files, so it is the data directory.
+    // A copy of the program away from the build tree has no installed data:
+    // the working directory's partial set is all there is.
+    const QString program = CopyProgramsTo(m_home->Path() + QStringLiteral("/bin"));
     m_home->CopyShippedData({QStringLiteral("PerfData.txt"), QStringLiteral("ReportTemp.htm")});
-    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")},
+                                  m_home->WorkDir(), m_home->ConfigDir(), {}, program);
     QCOMPARE(run.exitCode, 4);
     QCOMPARE(run.out, QStringList());
-    QCOMPARE(run.err, QStringLiteral("tessaline-sizer: qv_logo.gif is missing from %1/; the working directory holds "
-                                     "PerfData.txt, ReportTemp.htm, so the data files are taken from there: run the "
-                                     "program from another directory\n")
+    QCOMPARE(run.err, QStringLiteral("tessaline-sizer: qv_logo.gif is missing from %1/; please reinstall the program\n")
                           .arg(m_home->WorkDir()));
+}
+
+// A report saved with its logo in the working directory, as --report leaves
+// it, takes nothing from the installation.
+void TestBatchRun::aSavedReportsFolderKeepsTheInstalledData()
+{
+    const QString report = m_home->WorkDir() + QStringLiteral("/site.html");
+    const SizerRun first = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check"),
+                                  QStringLiteral("--report"), report});
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY(QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/qv_logo.gif")));
+
+    const SizerRun next = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(next.out, ShippedExampleLines);
+    QCOMPARE(next.err, QString());
 }
 
 void TestBatchRun::readsThePostOfficesItNames()

@@ -175,6 +175,44 @@ private slots:
         QTest::newRow("whole chunked answer")
             << raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfine.\r\n0\r\n\r\n") << 1 << ""
             << 200u << 1;
+
+        // Interim answers come before the final one and are read past.
+        QTest::newRow("100 before the answer")
+            << raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfine.") << 1 << ""
+            << 200u << 1;
+        const QByteArray rejecting = "AnyErrors = true Errors[1] = \"Late\"";
+        QTest::newRow("103 before a rejecting answer")
+            << raw("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: "
+                   + QByteArray::number(rejecting.size()) + "\r\n\r\n" + rejecting)
+            << 0 << "Late" << 200u << 1;
+        QTest::newRow("NUL byte in a header")
+            << raw(QByteArray("HTTP/1.1 200 OK\r\nX-Note: a\0b\r\nContent-Length: 5\r\n\r\nfine.", 53)) << 2 << ""
+            << 200u << 1;
+
+        // The head may take 64 KiB in all, however the bytes arrive.
+        const auto fields = [](qsizetype bytes) {
+            QByteArray lines;
+            for (int i = 0; lines.size() < bytes; ++i)
+                lines += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(60, 'f') + "\r\n";
+            return lines;
+        };
+        const auto inPieces = [](Answer answer, int pieceBytes) {
+            answer.pieceBytes = pieceBytes;
+            return answer;
+        };
+        const QByteArray fine = "Content-Length: 5\r\n\r\nfine.";
+        const Answer nearLimit = raw("HTTP/1.1 200 OK\r\n" + fields(63 * 1024) + fine);
+        const Answer overLimit = raw("HTTP/1.1 200 OK\r\n" + fields(65 * 1024) + fine);
+        const Answer longLine = raw("HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(65 * 1024, 'l') + "\r\n" + fine);
+        const QByteArray interim = "HTTP/1.1 100 Continue\r\n" + fields(40 * 1024) + "\r\n";
+        QTest::newRow("head under 64 KiB") << nearLimit << 1 << "" << 200u << 1;
+        QTest::newRow("head under 64 KiB, in pieces") << inPieces(nearLimit, 1000) << 1 << "" << 200u << 1;
+        QTest::newRow("head over 64 KiB") << overLimit << 2 << "" << 200u << 1;
+        QTest::newRow("head over 64 KiB, in pieces") << inPieces(overLimit, 1000) << 2 << "" << 200u << 1;
+        QTest::newRow("header line over 64 KiB") << longLine << 2 << "" << 200u << 1;
+        QTest::newRow("header line over 64 KiB, in pieces") << inPieces(longLine, 1000) << 2 << "" << 200u << 1;
+        QTest::newRow("interim heads over 64 KiB together")
+            << raw(interim + interim + "HTTP/1.1 200 OK\r\n" + fine) << 2 << "" << 100u << 1;
     }
     void judgesTheAnswer()
     {

@@ -6,6 +6,7 @@
 #include "configurator/ProxyBypassList.h"
 #include "settings/RegistryStore.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -161,6 +162,92 @@ private slots:
         CConfiguratorCheck check(ProxiedUrl);
         QCOMPARE(check.Run(Marker1, Marker2), 2); // direct, and the name does not resolve
         QCOMPARE(proxy.Requests().size(), 0);
+    }
+
+    // Credentials in the environment's proxy address are sent to the proxy, and only to it.
+    void environmentProxyCredentialsAuthenticate()
+    {
+        LoopbackHttpServer proxy;
+        const QByteArray expected = "Basic " + QByteArray("user:pass word").toBase64();
+        proxy.SetRule([expected](const LoopbackHttpServer::Request& request) {
+            LoopbackHttpServer::Answer answer;
+            if (request.Header("Proxy-Authorization") != expected) {
+                answer.status = 407;
+                answer.headers.append(
+                    qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"")));
+            }
+            return answer;
+        });
+        qputenv("http_proxy", QStringLiteral("http://user:pass%20word@127.0.0.1:%1/").arg(proxy.Port()).toUtf8());
+        CConfiguratorCheck check(ProxiedUrl);
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.Requests().size(), 1);
+        QCOMPARE(proxy.Requests().first().Header("Proxy-Authorization"), expected);
+        QVERIFY(proxy.Requests().first().Header("Authorization").isEmpty());
+    }
+
+    void environmentBypassListCoversEveryHost_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("no_proxy=*") << QByteArray("no_proxy") << QByteArray("*");
+        QTest::newRow("NO_PROXY=*") << QByteArray("NO_PROXY") << QByteArray("*");
+        QTest::newRow("the address among others") << QByteArray("no_proxy") << QByteArray("cfg.example, 127.0.0.1");
+    }
+    void environmentBypassListCoversEveryHost()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, list);
+        LoopbackHttpServer proxy;
+        LoopbackHttpServer configurator;
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.Port()).toUtf8());
+        qputenv(variable.constData(), list);
+        CConfiguratorCheck check(configurator.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(proxy.ConnectionCount(), 0);
+        QCOMPARE(configurator.Requests().size(), 1);
+        QVERIFY(!configurator.Requests().first().proxyForm);
+    }
+
+    // The user's proxy settings, once switched on, decide alone: the environment's proxy and bypass list do not apply.
+    void userProxyOverridesTheEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("override");
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::addColumn<bool>("throughProxy");
+        QTest::newRow("no_proxy=* does not bypass the user's proxy") << QByteArray() << QByteArray("*") << true;
+        QTest::newRow("the user's bypass list avoids http_proxy too") << QByteArray("127.0.0.1") << QByteArray() << false;
+    }
+    void userProxyOverridesTheEnvironment()
+    {
+        QFETCH(QByteArray, override);
+        QFETCH(QByteArray, noProxy);
+        QFETCH(bool, throughProxy);
+        LoopbackHttpServer userProxy;
+        LoopbackHttpServer environmentProxy;
+        LoopbackHttpServer configurator;
+        WriteInternetSettings(ProxyValues(userProxy.Port(), override));
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(environmentProxy.Port()).toUtf8());
+        if (!noProxy.isEmpty())
+            qputenv("no_proxy", noProxy);
+        CConfiguratorCheck check(configurator.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 1);
+        QCOMPARE(environmentProxy.ConnectionCount(), 0);
+        QCOMPARE(userProxy.Requests().size(), throughProxy ? 1 : 0);
+        QCOMPARE(configurator.Requests().size(), throughProxy ? 0 : 1);
+    }
+
+    void proxyThatRefusesIsUnreachable()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        LoopbackHttpServer configurator;
+        WriteInternetSettings(ProxyValues(port));
+        CConfiguratorCheck check(configurator.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(configurator.ConnectionCount(), 0); // never around the proxy
     }
 
     void bypassListRules_data()

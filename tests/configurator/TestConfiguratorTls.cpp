@@ -7,7 +7,8 @@
 #include "settings/SizerProfile.h"
 
 #include <QProcess>
-#include <QSslConfiguration>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,28 +50,43 @@ private slots:
             QVERIFY2(openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0,
                      openssl.readAllStandardError().constData());
         }
-        m_ca = QSslCertificate(TestHome::ReadFile(dir + "ca.pem"));
         m_certificate = QSslCertificate(TestHome::ReadFile(dir + "server.pem"));
         m_key = QSslKey(TestHome::ReadFile(dir + "server.key"), QSsl::Ec);
-        QVERIFY(!m_ca.isNull() && !m_certificate.isNull() && !m_key.isNull());
-        m_defaultConfiguration = QSslConfiguration::defaultConfiguration();
+        QVERIFY(!m_certificate.isNull() && !m_key.isNull());
+        // The CA also as a certificate directory, named by hash as OpenSSL looks it up.
+        QVERIFY(QDir(dir).mkdir(QStringLiteral("certs")));
+        QVERIFY(QFile::copy(dir + "ca.pem", dir + "certs/ca.pem"));
+        QProcess rehash;
+        rehash.start(QStringLiteral("openssl"), {QStringLiteral("rehash"), dir + "certs"});
+        QVERIFY(rehash.waitForFinished(30000) && rehash.exitCode() == 0);
     }
     void init()
     {
         m_home = std::make_unique<TestHome>();
         m_home->ClearProxyVariables();
+        qunsetenv("SSL_CERT_FILE");
+        qunsetenv("SSL_CERT_DIR");
     }
     void cleanup()
     {
-        QSslConfiguration::setDefaultConfiguration(m_defaultConfiguration);
+        qunsetenv("SSL_CERT_FILE");
+        qunsetenv("SSL_CERT_DIR");
         m_home.reset();
     }
 
+    // The system's certificates are where OpenSSL looks, unless SSL_CERT_FILE or SSL_CERT_DIR names others.
+    void trustedCertificateIsAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("SSL_CERT_FILE") << QByteArray("SSL_CERT_FILE") << QStringLiteral("ca.pem");
+        QTest::newRow("SSL_CERT_DIR") << QByteArray("SSL_CERT_DIR") << QStringLiteral("certs");
+    }
     void trustedCertificateIsAccepted()
     {
-        QSslConfiguration trusting = m_defaultConfiguration;
-        trusting.addCaCertificate(m_ca);
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, path);
+        qputenv(variable.constData(), QFile::encodeName(m_keys.filePath(path)));
         LoopbackHttpServer server;
         server.EnableTls(m_certificate, m_key);
         server.SetAnswer({LoopbackHttpServer::Answer::Kind::Respond, 200, "AnyErrors = true Errors[1] = \"Over TLS\"",
@@ -93,6 +109,51 @@ private slots:
         QCOMPARE(server.Requests().size(), 0); // nothing was sent over the unverified channel
     }
 
+    void certificateForAnotherNameIsUnreachable()
+    {
+        // Trusted, but made out to 127.0.0.1 alone.
+        qputenv("SSL_CERT_FILE", QFile::encodeName(m_keys.filePath(QStringLiteral("ca.pem"))));
+        LoopbackHttpServer server;
+        server.EnableTls(m_certificate, m_key);
+        CConfiguratorCheck check(QStringLiteral("https://localhost:%1/configure?u=1").arg(server.Port()));
+        QCOMPARE(check.Run(Marker1, Marker2), 2);
+        QCOMPARE(server.ConnectionCount(), 1);
+        QCOMPARE(server.Requests().size(), 0); // nothing was sent over the unverified channel
+    }
+
+    // https goes through a proxy's tunnel, and the certificate is checked at its far end as without one.
+    void proxyTunnelCarriesTheCheck_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("trusted") << true << 0 << 1;
+        QTest::newRow("not trusted") << false << 2 << 0;
+    }
+    void proxyTunnelCarriesTheCheck()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(int, result);
+        QFETCH(int, requests);
+        if (trusted)
+            qputenv("SSL_CERT_FILE", QFile::encodeName(m_keys.filePath(QStringLiteral("ca.pem"))));
+        LoopbackHttpServer proxy;
+        LoopbackHttpServer server;
+        server.EnableTls(m_certificate, m_key);
+        server.SetAnswer({LoopbackHttpServer::Answer::Kind::Respond, 200, "AnyErrors = true Errors[1] = \"Tunnelled\"",
+                          0, {}});
+        qputenv("https_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxy.Port()).toUtf8());
+        CConfiguratorCheck check(server.BaseUrl() + QStringLiteral("/configure?u=1"));
+        QCOMPARE(check.Run(Marker1, Marker2), result);
+        QCOMPARE(check.m_strErrorText, trusted ? QStringLiteral("Tunnelled") : QString());
+        QCOMPARE(proxy.Requests().size(), 1);
+        QCOMPARE(proxy.Requests().first().method, QByteArray("CONNECT"));
+        QCOMPARE(proxy.Requests().first().target, QStringLiteral("127.0.0.1:%1").arg(server.Port()).toUtf8());
+        QCOMPARE(server.Requests().size(), requests);
+        if (requests)
+            QCOMPARE(server.Requests().first().target, QByteArray("/configure?u=1"));
+    }
+
     void plainServerOnHttpsIsUnreachable()
     {
         // A plain server waits for a request line that never comes; the time-out ends the check.
@@ -105,10 +166,8 @@ private slots:
 
 private:
     QTemporaryDir m_keys;
-    QSslCertificate m_ca;
     QSslCertificate m_certificate;
     QSslKey m_key;
-    QSslConfiguration m_defaultConfiguration;
     std::unique_ptr<TestHome> m_home;
 };
 

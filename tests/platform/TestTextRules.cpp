@@ -25,6 +25,7 @@ private slots:
     void dataFilesMatchWithoutCase();
     void dataFilesAreRegularFiles_data();
     void dataFilesAreRegularFiles();
+    void dataDirectoryPrefersWorkingDirectory_data();
     void dataDirectoryPrefersWorkingDirectory();
 };
 
@@ -269,14 +270,28 @@ void TestTextRules::dataFilesAreRegularFiles()
     QCOMPARE(reader.ReadLine(line), readable);
 }
 
+void TestTextRules::dataDirectoryPrefersWorkingDirectory_data()
+{
+    QTest::addColumn<QStringList>("inWorkDir");
+    QTest::addColumn<bool>("workDirChosen");
+    QTest::newRow("nothing") << QStringList() << false;
+    // A saved report leaves its logo beside it; that folder must not hide the installation.
+    QTest::newRow("a saved report's logo") << QStringList{QStringLiteral("qv_logo.gif")} << false;
+    QTest::newRow("two of three") << QStringList{QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")}
+                                  << false;
+    QTest::newRow("the whole set") << DataFiles::RequiredFiles() << true;
+}
+
 void TestTextRules::dataDirectoryPrefersWorkingDirectory()
 {
+    QFETCH(QStringList, inWorkDir);
+    QFETCH(bool, workDirChosen);
     TestHome home;
-    // Nothing in the working directory: the shipped data is found further down the list.
-    QCOMPARE(DataFiles::DataDirectory(), QDir(TestHome::ShippedDataDir()).absolutePath() + QLatin1Char('/'));
-
-    home.CopyShippedData({QStringLiteral("qv_logo.gif")});
-    QCOMPARE(DataFiles::DataDirectory(), QDir(home.WorkDir()).absolutePath() + QLatin1Char('/'));
+    for (const QString& name : std::as_const(inWorkDir))
+        QVERIFY(QFile::copy(TestHome::ShippedDataDir() + QLatin1Char('/') + name,
+                            home.WorkDir() + QLatin1Char('/') + name));
+    const QString expected = workDirChosen ? home.WorkDir() : TestHome::ShippedDataDir();
+    QCOMPARE(DataFiles::DataDirectory(), QDir(expected).absolutePath() + QLatin1Char('/'));
 }
 
 SIZER_TEST_CLASS(TestTextRules)

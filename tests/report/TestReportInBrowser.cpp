@@ -22,6 +22,7 @@ class TestReportInBrowser : public QObject {
     Q_OBJECT
 private slots:
     void chromiumParsesRowsAndLogo();
+    void printedFiguresStayWithTheirUnits();
 };
 
 void TestReportInBrowser::chromiumParsesRowsAndLogo()
@@ -91,6 +92,57 @@ void TestReportInBrowser::chromiumParsesRowsAndLogo()
     }
     QCOMPARE(numbers, (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
     QVERIFY(dom.contains(QStringLiteral("<a href=\"http://www.vendor.example\">www.vendor.example</a>")));
+}
+
+// Printed on A4, a storage figure and its unit stay on one line however
+// narrow the table makes the column.
+void TestReportInBrowser::printedFiguresStayWithTheirUnits()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (chromium.isEmpty() || pdftotext.isEmpty())
+        QSKIP("chromium and pdftotext are needed (they are in scripts/packages.txt)");
+
+    TestHome home;
+    CSizingInputs inputs(1200, 0.0);
+    CPostOfficeTotals totals;
+    const CVendorInfo vendor(QStringLiteral("Vendor"), QString(), QString(), QString(), QString());
+    CSolution solution;
+    solution.m_strModel = QStringLiteral("Orvane Server 5000R");
+    solution.m_strProcessor = QStringLiteral("Pentium III Xeon 550MHz");
+    solution.m_nNumCPUs = 4;
+    solution.m_nMemoryMB = 1024;
+    solution.m_dStorageGB = 28.55;
+    solution.m_nNumServers = 1;
+    const QString report = home.TempDir() + QStringLiteral("/report.html");
+    QVERIFY(ReportGenerator::Generate({inputs, totals, vendor, {solution}},
+                                      TestHome::ShippedDataDir() + QStringLiteral("/ReportTemp.htm"), report)
+                .status
+            == ReportGenerator::Status::Written);
+    // The paper is the printer's choice; the copy only sets it, as a print dialog would.
+    const QString a4 = home.TempDir() + QStringLiteral("/report-a4.html");
+    TestHome::WriteFile(a4, TestHome::ReadFile(report).replace("</style>", "@page { size: a4; }</style>"));
+
+    QTemporaryDir profile;
+    QStringList arguments {QStringLiteral("--headless=new"), QStringLiteral("--disable-gpu"),
+                           QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                           QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                           QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--user-data-dir=") + profile.path()};
+    if (::geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    const QString pdf = home.TempDir() + QStringLiteral("/report.pdf");
+    arguments << QStringLiteral("--print-to-pdf=") + pdf << QUrl::fromLocalFile(a4).toString();
+    QProcess browser;
+    browser.start(chromium, arguments);
+    QVERIFY(browser.waitForFinished(90000));
+    QCOMPARE(browser.exitCode(), 0);
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("28.55 GB")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("1024MB")), qPrintable(printed));
 }
 
 SIZER_TEST_CLASS(TestReportInBrowser)

@@ -87,6 +87,8 @@ QByteArray LoopbackHttpServer::ReasonPhrase(int status)
         return "Found";
     case 404:
         return "Not Found";
+    case 407:
+        return "Proxy Authentication Required";
     case 500:
         return "Internal Server Error";
     default:
@@ -125,6 +127,10 @@ void LoopbackHttpServer::ReadRequests(QTcpSocket* socket)
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
+    if (it->tunnel) {
+        it->tunnel->write(socket->readAll());
+        return;
+    }
     it->buffer += socket->readAll();
     while (!it->busy) {
         const qsizetype end = it->buffer.indexOf("\r\n\r\n");
@@ -156,6 +162,10 @@ void LoopbackHttpServer::ReadRequests(QTcpSocket* socket)
 
         const Answer answer = m_rule(request);
         const bool closeAfter = request.Header("Connection").compare("close", Qt::CaseInsensitive) == 0;
+        if (request.method == "CONNECT" && answer.kind == Answer::Kind::Respond && answer.status == 200) {
+            OpenTunnel(socket, request.target);
+            return;
+        }
         if (answer.kind == Answer::Kind::NeverAnswer) {
             it->busy = true;
             return;
@@ -186,8 +196,7 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket, const Answer& answer, bool 
         return;
     }
     if (answer.kind == Answer::Kind::Raw) {
-        socket->write(answer.body);
-        socket->disconnectFromHost();
+        WritePieces(socket, answer.body, answer.pieceBytes > 0 ? answer.pieceBytes : int(answer.body.size()));
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + ReasonPhrase(answer.status) + "\r\n";
@@ -200,4 +209,34 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket, const Answer& answer, bool 
     socket->write(answer.body);
     if (closeAfter)
         socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::OpenTunnel(QTcpSocket* socket, const QByteArray& authority)
+{
+    auto* tunnel = new QTcpSocket(socket);
+    Connection& connection = m_connections[socket];
+    connection.busy = true;
+    connection.tunnel = tunnel;
+    connect(tunnel, &QTcpSocket::connected, socket, [socket, tunnel, early = connection.buffer] {
+        socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
+        tunnel->write(early);
+    });
+    connect(tunnel, &QTcpSocket::readyRead, socket, [socket, tunnel] { socket->write(tunnel->readAll()); });
+    connect(tunnel, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
+    connect(tunnel, &QTcpSocket::errorOccurred, socket, [socket] { socket->disconnectFromHost(); });
+    const qsizetype colon = authority.lastIndexOf(':');
+    tunnel->connectToHost(QString::fromLatin1(authority.left(colon)), authority.mid(colon + 1).toUShort());
+}
+
+void LoopbackHttpServer::WritePieces(QTcpSocket* socket, const QByteArray& bytes, int pieceBytes)
+{
+    socket->write(bytes.left(pieceBytes));
+    if (bytes.size() <= pieceBytes) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->flush();
+    QTimer::singleShot(1, socket, [this, socket, rest = bytes.mid(pieceBytes), pieceBytes] {
+        WritePieces(socket, rest, pieceBytes);
+    });
 }

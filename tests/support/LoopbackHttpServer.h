@@ -17,7 +17,8 @@ class QTcpSocket;
 // that need a web server: it records every request and answers each by a rule
 // (status, body, delay, never answer, or close without answering). Keeps
 // connections alive between requests as a real server does. With EnableTls
-// it speaks https; it also serves as a proxy, recording absolute-form targets.
+// it speaks https; it also serves as a proxy, recording absolute-form targets,
+// and opens a tunnel for a CONNECT request that its rule answers with 200.
 class LoopbackHttpServer : public QTcpServer {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ public:
         QByteArray body;
         int delayMs = 0;
         QList<QPair<QByteArray, QByteArray>> headers; // extra response headers
+        int pieceBytes = 0; // Raw: written in pieces of this many bytes, a millisecond apart; 0 for all at once
     };
     using Rule = std::function<Answer(const Request&)>;
 
@@ -68,10 +70,13 @@ protected:
 private:
     struct Connection {
         QByteArray buffer;
-        bool busy = false; // an answer is pending; later requests wait
+        bool busy = false;            // an answer is pending; later requests wait
+        QTcpSocket* tunnel = nullptr; // after a CONNECT: where the bytes go
     };
     void ReadRequests(QTcpSocket* socket);
     void Respond(QTcpSocket* socket, const Answer& answer, bool closeAfter);
+    void OpenTunnel(QTcpSocket* socket, const QByteArray& authority);
+    void WritePieces(QTcpSocket* socket, const QByteArray& bytes, int pieceBytes);
 
     Rule m_rule;
     QList<Request> m_requests;

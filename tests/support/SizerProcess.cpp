@@ -1,6 +1,9 @@
 #include "SizerProcess.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -32,4 +35,16 @@ SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QS
     run.out = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     run.err = QString::fromUtf8(program.readAllStandardError());
     return run;
+}
+
+QString CopyProgramsTo(const QString& dir)
+{
+    const QString built = QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath();
+    QDir().mkpath(dir);
+    for (const QString& name : {QStringLiteral("tessaline-sizer"), QStringLiteral("tessaline-sizer-wizard"),
+                                QStringLiteral("tessaline-sizer-batch")}) {
+        if (!QFile::copy(built + QLatin1Char('/') + name, dir + QLatin1Char('/') + name))
+            qFatal("cannot copy %s to %s", qPrintable(name), qPrintable(dir));
+    }
+    return dir + QStringLiteral("/tessaline-sizer");
 }

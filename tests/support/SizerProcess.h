@@ -16,3 +16,8 @@ struct SizerRun {
 // program: the command to run, the build's own unless a test moved a copy elsewhere.
 SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
                   const QByteArray& input = {}, const QString& program = QStringLiteral(SIZER_EXECUTABLE));
+
+// Copies the built programs (the command, the wizard and the batch run) into
+// dir, away from the build tree and from any installed data or network module,
+// and returns the command's path there.
+QString CopyProgramsTo(const QString& dir);

@@ -44,6 +44,7 @@ TestHome::~TestHome()
     QDir::setCurrent(m_oldWorkDir);
     RestoreVariable("XDG_CONFIG_HOME", m_oldConfig);
     RestoreVariable("TEMP", m_oldTemp);
+    DataFiles::ResetShippedDirectories();
 }
 
 void TestHome::ClearProxyVariables()
@@ -82,6 +83,11 @@ QString TestHome::ShippedDataDir()
 void TestHome::CopyShippedData(const QStringList& names) const
 {
     const QStringList files = names.isEmpty() ? DataFiles::RequiredFiles() : names;
+    // A partial set plays an installation with files missing: the working
+    // directory is then the only place searched, as it is for a program
+    // installed without its data.
+    if (!names.isEmpty())
+        DataFiles::SetShippedDirectories({});
     for (const QString& name : files)
         QFile::copy(ShippedDataDir() + QLatin1Char('/') + name, WorkDir() + QLatin1Char('/') + name);
 }

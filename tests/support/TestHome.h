@@ -27,7 +27,9 @@ public:
     // Unsets the proxy variables for the test; they are put back afterwards.
     void ClearProxyVariables();
 
-    // Copies the shipped data files (all, or those named) into the working directory.
+    // Copies the shipped data files (all, or those named) into the working
+    // directory. Naming some hides the shipped data for the rest of the test
+    // case (in this process), so the others are missing.
     void CopyShippedData(const QStringList& names = {}) const;
     static QString ShippedDataDir();
 

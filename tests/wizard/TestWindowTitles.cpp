@@ -1,4 +1,5 @@
 #include "TestClassRegistry.h"
+#include "SizerProcess.h"
 #include "TestHome.h"
 #include "platform/ui/QtMessageBoxService.h"
 #include "sizing/ui/CSizerProgressDlg.h"
@@ -154,6 +155,9 @@ void TestWindowTitles::titleBarsOnARealDisplay()
     QVERIFY2(!server.Display().isEmpty(), "Xvfb did not start");
 
     TestHome home;
+    // A copy of the program away from the build tree finds its data only in
+    // the working directory, where the logo can be missing.
+    const QString copy = CopyProgramsTo(home.Path() + QStringLiteral("/bin"));
     home.CopyShippedData();
     if (logoMissing)
         QVERIFY(QFile::remove(home.WorkDir() + QStringLiteral("/qv_logo.gif")));
@@ -165,7 +169,7 @@ void TestWindowTitles::titleBarsOnARealDisplay()
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(home.WorkDir());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(SIZER_EXECUTABLE));
+    program.start(copy);
     QVERIFY(program.waitForStarted());
     const QStringList shown = server.WindowNames(program.processId());
     program.kill();

@@ -17,8 +17,8 @@ const DialogTemplate SizerProgressTemplate{
     {{ControlKind::Custom, CSizerProgressDlg::ProgressBarId, 7, 7, 157, 14, QString()}}};
 
 // The window paints and answers at most ten times a second: more often shows
-// the user nothing more and costs a long computation a sixth of its time on X.
-// A move of the bar within the interval is shown at its end.
+// the user nothing more, and every paint on X is a trip to the server. A move
+// of the bar within the interval is shown at its end.
 constexpr qint64 IntervalMs = 100;
 // Calls that leave the bar where it is look at the clock only this seldom.
 constexpr int LookEvery = 64;

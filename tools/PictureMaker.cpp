@@ -1,9 +1,14 @@
-// Writes the program's pictures as vector pictures (QPicture) into a
-// directory, for resources/images (scripts/pictures): gradients, shapes and
-// text as outlines, so that the program shows them sharp at any screen scale
-// without decoding an image or loading a font. Usage: picture-maker <directory>
+// Writes the program's pictures into a directory, for the build's resources:
+// each as a vector picture (QPicture) of gradients, shapes and text as
+// outlines, which the program draws sharp at any screen scale without loading
+// a font; and as a bitmap of 32-bit pixels at the size a 100 % screen shows
+// it with the default font of this machine, which it shows without decoding
+// or scaling anything.
+// Usage: picture-maker <directory>
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -93,8 +98,39 @@ void DrawLogo(QPainter& painter)
 struct Drawing {
     const char* name;
     QSize size; // the picture's own units, which a control stretches over itself
+    QRect control; // its control in dialog units, as the dialog tables place it
     void (*draw)(QPainter& painter);
 };
+
+// The control's pixels with the program's font, as DialogBuilder converts dialog units.
+QSize Shown(const QRect& control)
+{
+    const QFontMetricsF metrics(QGuiApplication::font());
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double x = metrics.horizontalAdvance(sample) / sample.size();
+    const double y = metrics.height();
+    return {qRound((control.x() + control.width()) * x / 4) - qRound(control.x() * x / 4),
+            qRound((control.y() + control.height()) * y / 8) - qRound(control.y() * y / 8)};
+}
+
+bool Save(const QByteArray& data, const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+}
+
+// The picture replayed into a bitmap of pixels as a picture label paints it.
+QImage Bitmap(const QPicture& picture, QSize pixels)
+{
+    QImage bitmap(pixels, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels.width() / qreal(picture.boundingRect().width()),
+                  pixels.height() / qreal(picture.boundingRect().height()));
+    painter.drawPicture(0, 0, picture);
+    return bitmap;
+}
 
 }
 
@@ -108,8 +144,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));
-    const Drawing drawings[] = {{"side", {160, 390}, DrawSide}, {"title", {528, 238}, DrawTitle},
-                                {"logo", {126, 34}, DrawLogo}};
+    const Drawing drawings[] = {{"side", {160, 390}, {7, 7, 80, 151}, DrawSide},
+                                {"title", {528, 238}, {7, 7, 264, 119}, DrawTitle},
+                                {"logo", {126, 34}, {7, 169, 42, 9}, DrawLogo}};
     for (const Drawing& drawing : drawings) {
         QPicture picture;
         QPainter painter(&picture);
@@ -117,12 +154,16 @@ int main(int argc, char* argv[])
         drawing.draw(painter);
         painter.end();
         picture.setBoundingRect(QRect(QPoint(), drawing.size));
-        const QString path = directory.filePath(QLatin1String(drawing.name) + QStringLiteral(".pic"));
-        if (!picture.save(path)) {
-            std::fprintf(stderr, "picture-maker: cannot write %s\n", qPrintable(path));
+        const QString base = directory.filePath(QLatin1String(drawing.name));
+        const QImage bitmap = Bitmap(picture, Shown(drawing.control));
+        // Its width and height as two 32-bit numbers in the machine's order, then its pixels.
+        const qint32 size[] = {bitmap.width(), bitmap.height()};
+        const QByteArray stored = QByteArray(reinterpret_cast<const char*>(size), sizeof size)
+            + QByteArray(reinterpret_cast<const char*>(bitmap.constBits()), bitmap.sizeInBytes());
+        if (!picture.save(base + QStringLiteral(".pic")) || !Save(stored, base + QStringLiteral(".rgb32"))) {
+            std::fprintf(stderr, "picture-maker: cannot write %s\n", qPrintable(base));
             return 1;
         }
-        std::printf("%s\n", qPrintable(path));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "TestClassRegistry.h"
 #include "platform/ui/PictureLabel.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -60,6 +61,8 @@ private slots:
     void stretchesItsDrawingOverTheControl();
     void drawsAtTheDevicePixels_data();
     void drawsAtTheDevicePixels();
+    void storedBitmapShowsTheDrawing_data();
+    void storedBitmapShowsTheDrawing();
     void anUnknownPictureLeavesTheLabelEmpty_data();
     void anUnknownPictureLeavesTheLabelEmpty();
 };
@@ -156,6 +159,42 @@ void TestPictureLabel::drawsAtTheDevicePixels()
         for (int x = 0; x < direct.width(); ++x)
             differing += !Near(direct.pixel(x, y), enlarged.pixel(x, y));
     QVERIFY2(differing > direct.width() * direct.height() / 400, qPrintable(QString::number(differing)));
+}
+
+// At the size a 100 % screen shows a picture with the default font, the label
+// shows the bitmap stored beside the drawing, and that is the drawing made at
+// those pixels.
+void TestPictureLabel::storedBitmapShowsTheDrawing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("title") << ":/images/title.pic";
+    QTest::newRow("side") << ":/images/side.pic";
+    QTest::newRow("logo") << ":/images/logo.pic";
+}
+
+void TestPictureLabel::storedBitmapShowsTheDrawing()
+{
+    QFETCH(QString, path);
+
+    QString name = path;
+    name.replace(name.size() - 4, 4, QStringLiteral(".rgb32"));
+    QFile stored(name);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    qint32 size[2] = {};
+    QCOMPARE(stored.read(reinterpret_cast<char*>(size), sizeof size), qint64(sizeof size));
+    const QSize placed(size[0], size[1]);
+    QVERIFY(!placed.isEmpty());
+    QCOMPARE(stored.size(), qint64(sizeof size) + qint64(placed.width()) * placed.height() * 4);
+    PictureLabel label(path, nullptr);
+    label.resize(placed);
+    const QImage painted = Painted(label, 1.0);
+    const QImage direct = Drawn(path, placed, 1.0);
+    QCOMPARE(painted.size(), direct.size());
+    int unlike = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            unlike += !Near(painted.pixel(x, y), direct.pixel(x, y));
+    QCOMPARE(unlike, 0);
 }
 
 // A missing picture, or a file that is none, leaves the label as a plain empty one.

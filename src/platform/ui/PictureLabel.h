@@ -1,22 +1,33 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPicture>
 
-// A dialog's picture control: a vector picture (QPicture, made by
-// tools/PictureMaker.cpp), stretched over the control and drawn at the
-// screen's own pixels whenever it paints. So it is sharp at any scale, and
+// A dialog's picture control, stretched over the control and drawn at the
+// screen's own pixels. Where the resources hold a bitmap of the picture at
+// exactly the control's pixels (path with .rgb32 for .pic: its width and
+// height as two 32-bit numbers, then pixels as QImage::Format_RGB32), that is
+// shown as it lies in the program; otherwise the vector picture at path (a
+// QPicture; both made by tools/PictureMaker.cpp) is drawn. Either way it is sharp at any scale, and
 // showing it needs no decoding, no scaling of pixels and no font.
 class PictureLabel : public QLabel {
 public:
-    // path: the picture's file or resource; the control stays empty when it cannot be read.
+    // path: the vector picture; the control stays empty when it cannot be read.
     PictureLabel(const QString& path, QWidget* parent);
 
-    bool HasPicture() const { return !m_picture.isNull(); }
+    bool HasPicture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPicture m_picture;
+    // The stored bitmap of these pixels; null when there is none.
+    QImage Bitmap(QSize pixels) const;
+    // The vector picture, read when first needed.
+    const QPicture& Vector() const;
+
+    QString m_path;
+    mutable QPicture m_vector;
+    mutable bool m_bVectorRead = false;
 };

@@ -1,11 +1,14 @@
-// Reading a post office of 100,000 entries through the reader, with its
-// progress window (offscreen), against wc -l of the same directory file, in
-// one run: the whole read, and the read once the session is open, since the
-// password's slow hash alone is far above wc -l. Then the peak memory of
-// reads from 1,000 to 1,000,000 entries.
+// The post office read, in one run against yardsticks of the same kind of
+// work in the same process:
+// - the listing once the session is open (entries, the records of other post
+//   offices, the progress window offscreen, the storage count) of 100,000
+//   and 1,000,000 entries, against a read() + memchr line count of the same
+//   directory file, in alternating pairs;
+// - the password check against PKCS5_PBKDF2_HMAC called directly with the
+//   store's salt and iteration count, in alternating pairs;
+// then the peak memory of reads from 1,000 to 1,000,000 entries.
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
-#include "postoffice/PostOfficeLibrary.h"
 #include "postoffice/PostOfficePassword.h"
 #include "postoffice/PostOfficeStoreWriter.h"
 #include "postoffice/ui/CParsingProgressDlg.h"
@@ -17,23 +20,35 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 const QString Password = QStringLiteral("bench-pass");
-QString g_location;
-QString g_passwordRecord;
+// The listing stores' password takes few iterations: its check is not what they time.
+constexpr int ListingIterations = 1000;
+QTemporaryDir* g_dir = nullptr;
+QString g_passwordRecord;              // with the count of new stores
+std::map<int, double> g_listingRatios; // entries: the median of listing / line count
+double g_passwordRatio = 0;
 
 // users, with one post office entry in every hundred
-void MakeStore(const QString& location, int entries)
+void MakeStore(const QString& location, int entries, const QString& record)
 {
     PostOfficeStoreWriter writer(location);
-    bool ok = writer.Create({1, QStringLiteral("HQ"), g_passwordRecord}, true);
+    bool ok = writer.Create({1, QStringLiteral("HQ"), record}, true);
     for (int i = 0; ok && i < entries; ++i) {
         if (i % 100 == 99)
             ok = writer.AddEntry(273, QStringLiteral("PO%1 at ../PO%1").arg(i));
@@ -42,6 +57,11 @@ void MakeStore(const QString& location, int entries)
     }
     if (!ok || !writer.Commit())
         std::abort();
+}
+
+QString Location(int entries)
+{
+    return g_dir->filePath(QStringLiteral("size%1").arg(entries));
 }
 
 // The progress window, noting when the read shows it: right after the
@@ -56,78 +76,118 @@ public:
     std::chrono::steady_clock::time_point shown;
 };
 
-int ReadStore(const QString& location)
+// Seconds of the read once the session is open; negative when the read went wrong.
+double ListingSeconds(int entries)
 {
-    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
-    CParsingProgressDlg progress;
-    if (reader.Read(progress) != 0)
+    CPostOfficeReader reader(Location(entries), QStringLiteral("HQ"), Password);
+    TimedProgressDlg progress;
+    if (reader.Read(progress) != 0 || reader.m_nUsers != entries / 100 * 99)
         return -1;
-    return reader.m_nUsers;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.shown).count();
 }
 
-void BM_ReadPostOffice(benchmark::State& state)
+template <typename F>
+double Seconds(F f)
 {
-    for (auto _ : state) {
-        const int users = ReadStore(g_location);
-        if (users != 99000)
-            state.SkipWithError("wrong user count");
-    }
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The same read from the moment the session is open: the listing, the
-// entries, the records of other post offices, the progress window and the
-// storage count.
-void BM_ReadAfterOpen(benchmark::State& state)
+// The yardstick: the lines of the directory file, counted as plainly as it gets.
+qint64 CountLines(const QByteArray& path)
 {
-    for (auto _ : state) {
-        CPostOfficeReader reader(g_location, QStringLiteral("HQ"), Password);
-        TimedProgressDlg progress;
-        if (reader.Read(progress) != 0 || reader.m_nUsers != 99000)
-            state.SkipWithError("wrong read");
-        const std::chrono::duration<double> listing = std::chrono::steady_clock::now() - progress.shown;
-        state.SetIterationTime(listing.count());
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    static char buffer[64 * 1024];
+    qint64 lines = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        const char* at = buffer;
+        const char* end = buffer + got;
+        while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
+            ++lines;
+            ++at;
+        }
     }
+    ::close(fd);
+    return lines;
 }
 
-// The library alone, less the opening of the session, which the password's slow
-// hash dominates: the directory listed and every entry read.
-void BM_ListEntries(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    PostOfficeLibrary& library = ThePostOfficeLibrary();
-    for (auto _ : state) {
-        state.PauseTiming();
-        quint32 session = 0, directory = 0;
-        if (library.VimOpenPostOffice(g_location, QStringLiteral("HQ"), Password, session) != 0
-            || library.VimOpenDirectory(session, QString(), directory) != 0)
-            state.SkipWithError("cannot open");
-        state.ResumeTiming();
-        quint64 position = 0;
-        PostOfficeLibrary::EntryRefs refs {};
-        PostOfficeLibrary::Entry entry;
-        quint16 count = 0;
-        int entries = 0;
-        do {
-            count = PostOfficeLibrary::ListBatch;
-            library.VimListEntries(directory, position, refs, count);
-            for (int i = 0; i < count; ++i)
-                entries += library.VimReadEntry(directory, refs[i], entry) == 0 ? 1 : 0;
-        } while (count == PostOfficeLibrary::ListBatch);
-        library.VimClosePostOffice(session);
-        if (entries != 100000)
-            state.SkipWithError("wrong entry count");
-    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_WcLines(benchmark::State& state)
+void BM_ListingLineCountPairs(benchmark::State& state)
 {
-    const QString file = QDir(g_location).filePath(PostOfficeDirectoryFile::FileName);
+    const int entries = int(state.range(0));
+    const QByteArray file = QFile::encodeName(QDir(Location(entries)).filePath(PostOfficeDirectoryFile::FileName));
+    const qint64 lines = entries + 4; // the comment and the header's three lines first
+    std::vector<double> ratios;
     for (auto _ : state) {
-        QProcess wc;
-        wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), file});
-        wc.waitForFinished(-1);
-        if (wc.exitCode() != 0)
-            state.SkipWithError("wc failed");
+        // Each side comes first in every other pair.
+        const bool listingFirst = ratios.size() % 2 == 0;
+        double listing = 0, count = 0;
+        bool right = true;
+        const auto countLines = [&] { right = CountLines(file) == lines && right; };
+        if (listingFirst) {
+            listing = ListingSeconds(entries);
+            count = Seconds(countLines);
+        } else {
+            count = Seconds(countLines);
+            listing = ListingSeconds(entries);
+        }
+        if (listing < 0 || !right) {
+            state.SkipWithError("a wrong result");
+            return;
+        }
+        ratios.push_back(listing / count);
+        state.SetIterationTime(listing + count);
     }
+    g_listingRatios[entries] = Median(ratios);
+}
+
+struct Record {
+    QByteArray salt;
+    int iterations = 0;
+};
+
+Record ParseRecord(const QString& record)
+{
+    const QStringList parts = record.split(QLatin1Char('$'));
+    return {QByteArray::fromBase64(parts.value(2).toLatin1()), parts.value(1).toInt()};
+}
+
+void BM_PasswordCheckOpenSslPairs(benchmark::State& state)
+{
+    const Record record = ParseRecord(g_passwordRecord);
+    const QByteArray password = Password.toUtf8();
+    bool right = true;
+    const auto check = [&] { right = PostOfficePassword::Verify(Password, g_passwordRecord) && right; };
+    const auto direct = [&] {
+        unsigned char key[32];
+        right = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                  reinterpret_cast<const unsigned char*>(record.salt.constData()),
+                                  int(record.salt.size()), record.iterations, EVP_sha256(), sizeof key, key)
+                == 1
+            && right;
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool checkFirst = ratios.size() % 2 == 0;
+        const double first = checkFirst ? Seconds(check) : Seconds(direct);
+        const double second = checkFirst ? Seconds(direct) : Seconds(check);
+        ratios.push_back(checkFirst ? first / second : second / first);
+        state.SetIterationTime(first + second);
+    }
+    if (!right) {
+        state.SkipWithError("a wrong result");
+        return;
+    }
+    g_passwordRatio = Median(ratios);
 }
 
 // The highest resident memory since the last reset, in kB.
@@ -152,45 +212,39 @@ void ResetPeak()
 
 }
 
-BENCHMARK(BM_ReadPostOffice)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ReadAfterOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_ListEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListingLineCountPairs)->Arg(100000)->Iterations(31)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ListingLineCountPairs)->Arg(1000000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PasswordCheckOpenSslPairs)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir dir;
+    g_dir = &dir;
     g_passwordRecord = PostOfficePassword::Hash(Password);
-    g_location = dir.filePath(QStringLiteral("HQ"));
-    MakeStore(g_location, 100000);
+    const QString listingRecord = PostOfficePassword::Hash(Password, ListingIterations);
+    for (int entries : {1000, 100000, 1000000})
+        MakeStore(Location(entries), entries, listingRecord);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double read = reporter.times["BM_ReadPostOffice/min_time:3.000"];
-    const double wc = reporter.times["BM_WcLines/min_time:2.000"];
-
-    const double afterOpen = reporter.times["BM_ReadAfterOpen/iterations:5/manual_time"];
-    const double library = reporter.times["BM_ListEntries/iterations:5"];
-    std::printf("read of 100,000 entries %.1f ms, of which %.1f ms once the session is open (the library's listing "
-                "and entry reads alone %.1f ms); wc -l %.1f ms\n",
-                read, afterOpen, library, wc);
 
     for (int entries : {1000, 100000, 1000000}) {
-        const QString location = dir.filePath(QStringLiteral("size%1").arg(entries));
-        MakeStore(location, entries);
         ResetPeak();
         const long before = PeakKilobytes();
-        ReadStore(location);
-        std::printf("peak memory reading %d entries: %.1f MB (%.1f MB before the read)\n", entries,
-                    double(PeakKilobytes()) / 1024.0, double(before) / 1024.0);
+        const double seconds = ListingSeconds(entries);
+        std::printf("peak memory reading %d entries: %.1f MB (%.1f MB before the read); listing %.1f ms\n", entries,
+                    double(PeakKilobytes()) / 1024.0, double(before) / 1024.0, seconds * 1000.0);
     }
-    if (read > 0 && wc > 0)
-        std::printf("RATIO postoffice-read-100k-vs-wc %.2f\n", read / wc);
-    if (afterOpen > 0 && wc > 0)
-        std::printf("RATIO postoffice-listing-100k-vs-wc %.2f\n", afterOpen / wc);
+    for (const auto& [entries, ratio] : g_listingRatios) {
+        std::printf("listing of %d entries against a line count, median of the pairs: %.3f\n", entries, ratio);
+        if (ratio > 0)
+            std::printf("RATIO postoffice-listing-%s-vs-line-count %.3f\n", entries == 100000 ? "100k" : "1m", ratio);
+    }
+    if (g_passwordRatio > 0)
+        std::printf("RATIO password-check-vs-openssl %.3f\n", g_passwordRatio);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "postoffice/PostOfficeDirectoryFile.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || reread.name != header.name || reread.password != header.password)
         __builtin_trap();
 
+    QByteArray line;
     PostOfficeLibrary::Entry entry;
     for (;;) {
-        const auto outcome = PostOfficeDirectoryFile::ReadEntry(buffer, entry);
+        const auto outcome = PostOfficeDirectoryFile::ReadEntry(buffer, line, entry);
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
             break;
-        if (entry.address.toUtf8().size() > PostOfficeDirectoryFile::MaxAddressBytes)
+        if (entry.address.size() > PostOfficeDirectoryFile::MaxAddressBytes)
             __builtin_trap();
-        for (QChar c : entry.address) {
-            if (c.unicode() < 0x20)
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(entry.address);
+        if (decoder.hasError())
+            __builtin_trap();
+        for (QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 __builtin_trap();
         }
     }

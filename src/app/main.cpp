@@ -30,8 +30,9 @@ void OnTerminationSignal(int signal)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
 }
 
-// SIGTERM and SIGINT end the event loops, so that the wizard closes and the
-// shutdown clean-up runs like after Close; the signal number is returned.
+// SIGTERM, SIGINT and SIGHUP (the terminal or session went away) end the
+// event loops, so that the wizard closes and the shutdown clean-up runs like
+// after Close; the signal number is returned.
 std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
 {
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -50,6 +51,7 @@ std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     return notifier;
 }
 
@@ -75,11 +77,14 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption benchmark(QString::fromLatin1(BatchCommand::WizardOption + 2));
     parser.addOption(benchmark);
-    if (!parser.parse(QApplication::arguments()))
-        return BatchCommand::UsageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return BatchCommand::UsageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    const bool parsed = parser.parse(QApplication::arguments());
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        // The toolkit's clean-up must not meet the font configuration half loaded.
+        FontPreload::Wait();
+        return BatchCommand::UsageError(parsed ? QStringLiteral("unexpected argument '%1'")
+                                                     .arg(parser.positionalArguments().first())
+                                               : parser.errorText());
+    }
 
     // The start-up benchmark times the program until its first window has painted.
     FirstPaintReport firstPaint;

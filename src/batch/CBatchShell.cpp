@@ -11,6 +11,7 @@
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/ParsingProgress.h"
+#include "postoffice/PasswordMemory.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "report/ReportGenerator.h"
 #include "settings/CVendorInfo.h"
@@ -108,13 +109,16 @@ bool CBatchShell::ReadPostOffices()
                 return fault(QStringLiteral("The Post Office \"%1\" already in list").arg(po.m_strName));
         }
         QString error;
-        const std::optional<QString> password = po.m_strPasswordFile.isEmpty()
+        std::optional<QString> password = po.m_strPasswordFile.isEmpty()
             ? PasswordSource::FromStandardInput(QStringLiteral("Password for post office %1: ").arg(po.m_strName), error)
             : PasswordSource::FromFile(po.m_strPasswordFile, error);
         if (!password)
             return fault(error);
         CPostOfficeReader reader(po.m_strLocation, po.m_strName, *password);
-        if (reader.Read(progress) != 0 || reader.m_nStatus != CPostOfficeReader::Success)
+        const int result = reader.Read(progress);
+        // The reader has let its copy go, so this wipe overwrites the text itself.
+        PasswordMemory::Wipe(*password);
+        if (result != 0 || reader.m_nStatus != CPostOfficeReader::Success)
             return fault(CPostOfficeReader::StatusMessage(reader.m_nStatus));
         g_pTotals->m_nUsers += reader.m_nUsers;
         g_pTotals->m_fStorageMB += reader.m_fStorageMB;

@@ -3,6 +3,7 @@
 #include "platform/CFieldTokenizer.h"
 #include "postoffice/CDirectorySize.h"
 #include "postoffice/ParsingProgress.h"
+#include "postoffice/PasswordMemory.h"
 #include "postoffice/PostOfficeLibrary.h"
 
 #include <algorithm>
@@ -48,6 +49,8 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
     PostOfficeLibrary& library = ThePostOfficeLibrary();
     quint32 session = 0;
     const PostOfficeLibrary::Result opened = library.VimOpenPostOffice(m_strLocation, m_strName, m_strPassword, session);
+    // Checked: the password is not kept for longer than that.
+    PasswordMemory::Wipe(m_strPassword);
     if (opened != 0) {
         switch (opened) {
         case PostOfficeLibrary::InsufficientMemory: m_nStatus = InsufficientMemory; break;
@@ -89,7 +92,7 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
                 if (IsOneOf(entry.type, UserTypes))
                     ++m_nUsers;
                 else if (IsOneOf(entry.type, PostOfficeTypes))
-                    ExaminePostOfficeEntry(entry.address);
+                    ExaminePostOfficeEntry(QString::fromUtf8(entry.address));
             }
             position = std::min(position + 10, 95);
             progress.SetProgress(position);

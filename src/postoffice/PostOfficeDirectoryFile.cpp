@@ -1,7 +1,14 @@
 #include "postoffice/PostOfficeDirectoryFile.h"
 
-#include <QIODevice>
+#include <QFile>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 const QString PostOfficeDirectoryFile::FileName = QStringLiteral("postoffice.tpd");
 
@@ -9,26 +16,22 @@ namespace {
 
 constexpr qint64 LineBytes = PostOfficeDirectoryFile::MaxLineBytes + 1;
 
-struct LineBuffer {
-    char bytes[LineBytes];
-};
-
 enum class Line { Text, End, TooLong };
 
 // The next line that is not blank and not a comment, line end and blanks at
-// either end removed; line looks into buffer.
-Line NextLine(QIODevice& file, LineBuffer& buffer, QByteArrayView& line)
+// either end removed; line looks into buffer, which holds LineBytes.
+Line NextLine(QIODevice& file, char* buffer, QByteArrayView& line)
 {
     for (;;) {
-        const qint64 n = file.readLine(buffer.bytes, LineBytes);
+        const qint64 n = file.readLine(buffer, LineBytes);
         if (n <= 0)
             return Line::End;
         qint64 length = n;
-        if (buffer.bytes[length - 1] == '\n')
+        if (buffer[length - 1] == '\n')
             --length;
         else if (n == LineBytes - 1 && !file.atEnd())
             return Line::TooLong;
-        line = QByteArrayView(buffer.bytes, length).trimmed();
+        line = QByteArrayView(buffer, length).trimmed();
         if (!line.isEmpty() && !line.startsWith('#'))
             return Line::Text;
     }
@@ -55,29 +58,6 @@ bool HasControlCharacter(const QString& text)
     return false;
 }
 
-// UTF-8 without control characters into text. Addresses are mostly ASCII:
-// those are widened into the storage text already holds. The loops have no
-// early way out, so that the compiler can take many bytes a step.
-bool DecodeAddress(QByteArrayView bytes, QString& text)
-{
-    unsigned char all = 0;
-    unsigned char control = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        all |= c;
-        control |= static_cast<unsigned char>((c < 0x20) | (c == 0x7f));
-    }
-    if (control != 0)
-        return false;
-    if (all >= 0x80)
-        return DecodeUtf8(bytes, text) && !HasControlCharacter(text);
-    text.resize(bytes.size());
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = static_cast<unsigned char>(bytes[i]);
-    return true;
-}
-
 // "Key: value" with the key matched without regard to case.
 bool HeaderValue(QByteArrayView line, const char* key, QString& value)
 {
@@ -89,9 +69,38 @@ bool HeaderValue(QByteArrayView line, const char* key, QString& value)
 
 }
 
+bool PostOfficeDirectoryFile::OpenRegular(QFile& file, const QString& path, bool followLinks, QString& error)
+{
+    // Without a writer a FIFO would block the open itself; O_NONBLOCK lets
+    // it return so that the check below refuses it.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        error = !followLinks && errno == ELOOP ? QStringLiteral("it is a symbolic link, not a regular file")
+                                               : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& file, Header& header)
 {
-    LineBuffer buffer;
+    if (file.peek(3) == "\xEF\xBB\xBF")
+        file.skip(3);
+    char buffer[LineBytes];
     QByteArrayView line;
     QString value;
     if (NextLine(file, buffer, line) != Line::Text || !HeaderValue(line, "Version", value))
@@ -110,11 +119,12 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadHeader(QIODevice& 
     return Outcome::Ok;
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, PostOfficeLibrary::Entry& entry)
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& file, QByteArray& storage,
+                                                                    PostOfficeLibrary::Entry& entry)
 {
-    LineBuffer buffer;
+    storage.resize(LineBytes);
     QByteArrayView line;
-    switch (NextLine(file, buffer, line)) {
+    switch (NextLine(file, storage.data(), line)) {
     case Line::End: return Outcome::End;
     case Line::TooLong: return Outcome::Malformed;
     case Line::Text: break;
@@ -122,25 +132,15 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ReadEntry(QIODevice& f
     return ParseEntry(line, entry);
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryFile::ParseEntry(QByteArrayView line,
-                                                                     PostOfficeLibrary::Entry& entry)
+// A control character is one byte below 0x80 in UTF-8, so the bytes tell.
+bool PostOfficeDirectoryFile::IsValidUtf8Address(QByteArrayView bytes)
 {
-    qsizetype digits = 0;
-    quint64 type = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
-        type = type * 10 + quint64(line[digits] - '0');
-        if (type > 0xffffffffu)
-            return Outcome::Malformed;
-        ++digits;
+    for (char c : bytes) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            return false;
     }
-    // Trimmed, so a separator is always followed by the address.
-    if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
-        return Outcome::Malformed;
-    const QByteArrayView address = line.sliced(digits + 1);
-    if (address.size() > MaxAddressBytes || !DecodeAddress(address, entry.address))
-        return Outcome::Malformed;
-    entry.type = quint32(type);
-    return Outcome::Ok;
+    QString text;
+    return DecodeUtf8(bytes, text);
 }
 
 QByteArray PostOfficeDirectoryFile::HeaderText(const Header& header)

@@ -5,7 +5,8 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype ChunkSize = 64 * 1024;
+// Room to read on beside what a mark keeps.
+constexpr qsizetype ChunkSize = 128 * 1024;
 // A line is judged on its first MaxLineBytes bytes and the one after them.
 constexpr qsizetype Window = PostOfficeDirectoryFile::MaxLineBytes + 1;
 }
@@ -21,14 +22,26 @@ bool PostOfficeDirectoryReader::Seek(qint64 offset)
 {
     if (offset >= m_bufferStart && offset <= m_bufferStart + m_end) {
         m_pos = qsizetype(offset - m_bufferStart);
+        // A mark holds only for reading straight on from it.
+        m_mark = -1;
+        LookAhead();
         return true;
     }
     if (!m_file.seek(offset))
         return false;
     m_bufferStart = offset;
     m_pos = m_end = 0;
+    m_mark = -1;
     m_atEnd = false;
+    LookAhead();
     return true;
+}
+
+// Starts the line ends ahead afresh at m_pos.
+void PostOfficeDirectoryReader::LookAhead()
+{
+    m_block = m_pos;
+    m_feeds = m_end - m_pos >= LineReader::BlockBytes ? LineReader::BlockMask(m_buffer.constData() + m_pos, '\n') : 0;
 }
 
 // Moves what is left to the front and reads more behind it; false when nothing more came.
@@ -36,11 +49,15 @@ bool PostOfficeDirectoryReader::Fill()
 {
     if (m_atEnd)
         return false;
+    // A mark further back than its reach is given up: the views it kept are
+    // read again where they are needed.
+    const qsizetype keep = m_mark >= 0 && m_pos - m_mark <= MarkReach ? m_mark : m_pos;
+    m_mark = keep == m_mark ? 0 : -1;
     char* data = m_buffer.data();
-    std::memmove(data, data + m_pos, size_t(m_end - m_pos));
-    m_bufferStart += m_pos;
-    m_end -= m_pos;
-    m_pos = 0;
+    std::memmove(data, data + keep, size_t(m_end - keep));
+    m_bufferStart += keep;
+    m_end -= keep;
+    m_pos -= keep;
     const qint64 got = m_file.read(data + m_end, m_buffer.size() - m_end);
     if (got <= 0) {
         m_atEnd = true;
@@ -50,29 +67,27 @@ bool PostOfficeDirectoryReader::Fill()
     return true;
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntry(PostOfficeLibrary::Entry& entry)
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::NextLineSlowly(QByteArrayView& line)
 {
-    for (;;) {
-        while (m_end - m_pos < Window && Fill()) {
-        }
-        const qsizetype available = m_end - m_pos;
-        if (available == 0)
-            return PostOfficeDirectoryFile::Outcome::End;
-        const char* start = m_buffer.constData() + m_pos;
-        const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
-        const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
-        qsizetype length = 0;
-        if (feed) {
-            length = feed - start;
-            m_pos += length + 1;
-        } else if (available > reach) {
-            return PostOfficeDirectoryFile::Outcome::Malformed; // too long
-        } else {
-            length = available; // the last line, without a line end
-            m_pos += length;
-        }
-        const QByteArrayView line = QByteArrayView(start, length).trimmed();
-        if (!line.isEmpty() && !line.startsWith('#'))
-            return PostOfficeDirectoryFile::ParseEntry(line, entry);
+    while (m_end - m_pos < Window && Fill()) {
     }
+    const qsizetype available = m_end - m_pos;
+    if (available == 0)
+        return PostOfficeDirectoryFile::Outcome::End;
+    const char* start = m_buffer.constData() + m_pos;
+    const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
+    qsizetype length = 0;
+    if (feed) {
+        length = feed - start;
+        m_pos += length + 1;
+    } else if (available > reach) {
+        return PostOfficeDirectoryFile::Outcome::Malformed; // too long
+    } else {
+        length = available; // the last line, without a line end
+        m_pos += length;
+    }
+    LookAhead();
+    line = QByteArrayView(start, length);
+    return PostOfficeDirectoryFile::Outcome::Ok;
 }

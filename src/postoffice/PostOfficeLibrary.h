@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
@@ -15,7 +16,9 @@ public:
 
     struct Entry {
         quint32 type = 0;
-        QString address;
+        // UTF-8 without control characters, in the library's storage: it
+        // holds until the next call on the same directory.
+        QByteArrayView address;
     };
 
     // Opening results the reader tells apart.

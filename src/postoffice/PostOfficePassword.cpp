@@ -1,6 +1,7 @@
 #include "postoffice/PostOfficePassword.h"
 
-#include "platform/Pbkdf2.h"
+#include "platform/CryptoLibrary.h"
+#include "postoffice/PasswordMemory.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -25,7 +26,7 @@ bool Parse(const QString& text, Record& record)
         return false;
     bool ok = false;
     record.iterations = parts[1].toInt(&ok);
-    if (!ok || record.iterations < PostOfficePassword::Iterations || record.iterations > PostOfficePassword::MaxIterations)
+    if (!ok || record.iterations < 1 || record.iterations > PostOfficePassword::MaxIterations)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto key = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -38,7 +39,13 @@ bool Parse(const QString& text, Record& record)
 
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return Pbkdf2::DeriveKey(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, KeyBytes);
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto)
+        return QByteArray();
+    QByteArray bytes = password.toUtf8();
+    const QByteArray key = crypto->Pbkdf2Sha256(bytes, salt, iterations, KeyBytes);
+    PasswordMemory::Wipe(bytes);
+    return key;
 }
 
 // Takes as long for a near miss as for a far one.
@@ -54,14 +61,16 @@ bool EqualInConstantTime(const QByteArray& a, const QByteArray& b)
 
 }
 
-QString PostOfficePassword::Hash(const QString& password)
+QString PostOfficePassword::Hash(const QString& password, int iterations)
 {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray key = Derive(password, salt, Iterations);
+    const QByteArray key = Derive(password, salt, iterations);
+    if (key.isEmpty())
+        return QString();
     return QStringLiteral("%1$%2$%3$%4")
         .arg(Scheme)
-        .arg(Iterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
 }
 
@@ -70,7 +79,8 @@ bool PostOfficePassword::Verify(const QString& password, const QString& record)
     Record parsed;
     if (!Parse(record, parsed))
         return false;
-    return EqualInConstantTime(Derive(password, parsed.salt, parsed.iterations), parsed.key);
+    const QByteArray key = Derive(password, parsed.salt, parsed.iterations);
+    return !key.isEmpty() && EqualInConstantTime(key, parsed.key);
 }
 
 bool PostOfficePassword::IsWellFormed(const QString& record)

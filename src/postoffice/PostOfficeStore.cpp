@@ -8,21 +8,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cstring>
-
-namespace {
-
-// The entry is copied into the caller's: its text keeps its own storage, so
-// a read of one entry after another allocates nothing.
-void CopyEntry(const PostOfficeLibrary::Entry& from, PostOfficeLibrary::Entry& to)
-{
-    to.type = from.type;
-    to.address.resize(from.address.size());
-    std::memcpy(to.address.data(), from.address.constData(), size_t(from.address.size()) * sizeof(QChar));
-}
-
-}
-
 PostOfficeLibrary& ThePostOfficeLibrary()
 {
     static PostOfficeStore store;
@@ -34,8 +19,10 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
 {
     if (location.isEmpty() || !QFileInfo(location).isDir())
         return NotAPostOffice;
-    auto file = std::make_unique<QFile>(QDir(location).filePath(PostOfficeDirectoryFile::FileName));
-    if (!file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>();
+    QString error;
+    if (!PostOfficeDirectoryFile::OpenRegular(*file, QDir(location).filePath(PostOfficeDirectoryFile::FileName), true,
+                                              error))
         return NotAPostOffice;
     if (file->size() > PostOfficeDirectoryFile::MaxFileSize)
         return InsufficientMemory;
@@ -60,10 +47,14 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     return 0;
 }
 
-PostOfficeStore::Session* PostOfficeStore::Find(quint32 handle)
+PostOfficeStore::Session* PostOfficeStore::FindInMap(quint32 handle)
 {
     const auto it = m_sessions.find(handle);
-    return it == m_sessions.end() ? nullptr : &it->second;
+    if (it == m_sessions.end())
+        return nullptr;
+    m_lastHandle = handle;
+    m_last = &it->second;
+    return m_last;
 }
 
 PostOfficeLibrary::Result PostOfficeStore::VimOpenDirectory(quint32 session, const QString& directory,
@@ -90,16 +81,21 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
         return ListingFailed;
     const int wanted = std::min<int>(count, ListBatch);
     session->batchSize = 0;
+    session->nextRead = 0;
+    reader.Mark();
     int written = 0;
+    Entry entry;
     while (written < wanted) {
         const qint64 at = reader.Pos();
-        const auto outcome = reader.ReadEntry(session->entries[written]);
+        const auto outcome = reader.ReadEntry(entry);
         if (outcome == PostOfficeDirectoryFile::Outcome::End)
             break;
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
             return ListingFailed;
         // An entry line never starts at 0: the header comes first.
-        refs[written] = session->refs[written] = quint64(at);
+        refs[written] = quint64(at);
+        session->batch[written]
+            = {quint64(at), entry.type, reader.OffsetOf(entry.address.data()), entry.address.size()};
         ++written;
     }
     session->batchSize = written;
@@ -113,36 +109,55 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
     Session* session = Find(handle);
     if (!session || !session->directoryOpen)
         return ListingFailed;
-    for (int i = 0; i < session->batchSize; ++i) {
-        if (session->refs[i] == ref) {
-            CopyEntry(session->entries[i], entry);
-            Resolve(*session, entry);
-            return 0;
-        }
+    int index = session->nextRead;
+    if (index >= session->batchSize || session->batch[index].ref != ref) {
+        index = 0;
+        while (index < session->batchSize && session->batch[index].ref != ref)
+            ++index;
     }
-    // A reference from an earlier batch: read its line again.
-    PostOfficeDirectoryReader& reader = *session->reader;
-    const qint64 resume = reader.Pos();
-    Entry read;
-    const bool ok = ref >= quint64(session->entriesStart) && reader.Seek(qint64(ref))
-        && reader.ReadEntry(read) == PostOfficeDirectoryFile::Outcome::Ok;
-    reader.Seek(resume);
-    if (!ok)
-        return ListingFailed;
-    CopyEntry(read, entry);
-    Resolve(*session, entry);
+    const QByteArrayView address = index < session->batchSize
+        ? session->reader->View(session->batch[index].addressAt, session->batch[index].addressSize)
+        : QByteArrayView();
+    if (address.isNull()) {
+        if (const Result result = ReadAgain(*session, ref, entry))
+            return result;
+    } else {
+        session->nextRead = index + 1;
+        entry.type = session->batch[index].type;
+        entry.address = address;
+    }
+    if (entry.type == 273 || entry.type == 274)
+        Resolve(*session, entry);
     return 0;
 }
 
-void PostOfficeStore::Resolve(const Session& session, Entry& entry)
+// A reference from an earlier batch, or one whose line the buffer no longer holds: its line is read again.
+PostOfficeLibrary::Result PostOfficeStore::ReadAgain(Session& session, quint64 ref, Entry& entry)
 {
-    if (entry.type != 273 && entry.type != 274)
-        return;
-    QStringList fields = entry.address.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    PostOfficeDirectoryReader& reader = *session.reader;
+    const qint64 resume = reader.Pos();
+    Entry read;
+    const bool ok = ref >= quint64(session.entriesStart) && reader.Seek(qint64(ref))
+        && reader.ReadEntry(read) == PostOfficeDirectoryFile::Outcome::Ok;
+    if (ok)
+        session.text = read.address.toByteArray();
+    reader.Seek(resume);
+    if (!ok)
+        return ListingFailed;
+    entry.type = read.type;
+    entry.address = session.text;
+    return 0;
+}
+
+// A post office entry whose location is relative.
+void PostOfficeStore::Resolve(Session& session, Entry& entry)
+{
+    QStringList fields = QString::fromUtf8(entry.address).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() < 3 || !(fields[2].startsWith(QLatin1String("./")) || fields[2].startsWith(QLatin1String("../"))))
         return;
     fields[2] = ResolveLocation(session.location, fields[2]);
-    entry.address = fields.join(QLatin1Char(' '));
+    session.text = fields.join(QLatin1Char(' ')).toUtf8();
+    entry.address = session.text;
 }
 
 QString PostOfficeStore::ResolveLocation(const QString& location, const QString& named)
@@ -152,6 +167,8 @@ QString PostOfficeStore::ResolveLocation(const QString& location, const QString&
 
 void PostOfficeStore::VimClosePostOffice(quint32 session)
 {
+    if (session == m_lastHandle)
+        m_last = nullptr;
     m_sessions.erase(session);
 }
 

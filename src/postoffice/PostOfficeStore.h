@@ -13,7 +13,7 @@
 // directory holding its files and one directory file (PostOfficeDirectoryFile).
 // The directory file is read as the listing goes, so memory stays the same
 // for any size of directory. The default post office comes from the profile.
-class PostOfficeStore : public PostOfficeLibrary {
+class PostOfficeStore final : public PostOfficeLibrary {
 public:
     // Opening failures other than the three the reader tells apart.
     static constexpr Result NotAPostOffice = 1;
@@ -33,20 +33,38 @@ public:
     static QString ResolveLocation(const QString& location, const QString& named);
 
 private:
+    // An entry of the last listed batch: where its line and its address are.
+    struct Listed {
+        quint64 ref = 0;
+        quint32 type = 0;
+        qint64 addressAt = 0;
+        qsizetype addressSize = 0;
+    };
     struct Session {
         QString location;
         std::unique_ptr<QFile> file;
         std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
         bool directoryOpen = false;
-        // The entries of the last listed batch, so reading one needs no seek.
-        std::array<quint64, ListBatch> refs {};
-        std::array<Entry, ListBatch> entries {};
+        // The last listed batch, whose addresses the reader's buffer still
+        // holds as a rule, so that reading an entry needs neither a seek nor a copy.
+        std::array<Listed, ListBatch> batch {};
         int batchSize = 0;
+        int nextRead = 0; // entries are mostly read in the order listed
+        // An address read again or with its location resolved, which an entry then points to.
+        QByteArray text;
     };
-    Session* Find(quint32 handle);
-    static void Resolve(const Session& session, Entry& entry);
+    // Every call names its handle: the last one found is tried first.
+    Session* Find(quint32 handle)
+    {
+        return m_last && handle == m_lastHandle ? m_last : FindInMap(handle);
+    }
+    Session* FindInMap(quint32 handle);
+    static Result ReadAgain(Session& session, quint64 ref, Entry& entry);
+    static void Resolve(Session& session, Entry& entry);
 
     std::map<quint32, Session> m_sessions;
+    quint32 m_lastHandle = 0;
+    Session* m_last = nullptr;
     quint32 m_nextHandle = 1;
 };

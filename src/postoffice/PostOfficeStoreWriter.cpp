@@ -2,11 +2,34 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype FlushBytes = 64 * 1024;
+
+QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}
 
 PostOfficeStoreWriter::PostOfficeStoreWriter(const QString& location)
     : m_location(location)
 {
+}
+
+PostOfficeStoreWriter::~PostOfficeStoreWriter()
+{
+    Discard();
 }
 
 QString PostOfficeStoreWriter::FilePath() const
@@ -14,60 +37,121 @@ QString PostOfficeStoreWriter::FilePath() const
     return QDir(m_location).filePath(PostOfficeDirectoryFile::FileName);
 }
 
-bool PostOfficeStoreWriter::Fail(const QString& error)
+void PostOfficeStoreWriter::Discard()
 {
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(QFile::encodeName(m_newPath).constData());
+    m_fd = -1;
+    m_pending.clear();
+}
+
+bool PostOfficeStoreWriter::Fail(Failure failure, const QString& error)
+{
+    m_failure = failure;
     m_error = error;
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    Discard();
     return false;
 }
 
-bool PostOfficeStoreWriter::Write(const QByteArray& bytes)
+bool PostOfficeStoreWriter::FailWriting(int error)
 {
-    if (m_file.write(bytes) != bytes.size())
-        return Fail(QStringLiteral("cannot write %1: %2").arg(FilePath(), m_file.errorString()));
+    return Fail(Failure::CannotWrite, QStringLiteral("cannot write %1: %2").arg(FilePath(), Reason(error)));
+}
+
+// The new file beside the store's, made afresh: O_EXCL never opens what a
+// link points to.
+bool PostOfficeStoreWriter::StartFile(int mode)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_newPath =
+            FilePath() + QStringLiteral(".%1.new").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        m_fd = ::open(QFile::encodeName(m_newPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+        if (m_fd >= 0)
+            break;
+        if (errno != EEXIST)
+            return FailWriting(errno);
+    }
+    if (m_fd < 0)
+        return FailWriting(EEXIST);
+    // A replaced store keeps its permissions; a new one gets the umask's.
+    if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0)
+        return FailWriting(errno);
+    return Write(PostOfficeDirectoryFile::HeaderText(m_header));
+}
+
+bool PostOfficeStoreWriter::Flush()
+{
+    const char* data = m_pending.constData();
+    qsizetype left = m_pending.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return FailWriting(written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= written;
+    }
+    m_pending.clear();
     return true;
+}
+
+bool PostOfficeStoreWriter::Write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        return false;
+    m_pending.append(bytes);
+    return m_pending.size() < FlushBytes || Flush();
 }
 
 bool PostOfficeStoreWriter::Create(const PostOfficeDirectoryFile::Header& header, bool force)
 {
     if (!PostOfficeDirectoryFile::IsValidName(header.name))
-        return Fail(QStringLiteral("the post office name must be one word without blanks: \"%1\"").arg(header.name));
-    if (QFileInfo::exists(FilePath()) && !force)
-        return Fail(QStringLiteral("%1 already holds a post office store; use --force to replace it").arg(m_location));
+        return Fail(Failure::BadData,
+                    QStringLiteral("the post office name must be one word without blanks: \"%1\"").arg(header.name));
+    struct stat existing {};
+    const bool exists = ::lstat(QFile::encodeName(FilePath()).constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return Fail(Failure::CannotWrite,
+                    QStringLiteral("%1 is not a regular file; a store's files are regular files").arg(FilePath()));
+    if (exists && !force)
+        return Fail(Failure::CannotWrite,
+                    QStringLiteral("%1 already holds a post office store; use --force to replace it").arg(m_location));
     if (!QDir().mkpath(m_location))
-        return Fail(QStringLiteral("cannot create the directory %1").arg(m_location));
+        return Fail(Failure::CannotWrite, QStringLiteral("cannot create the directory %1").arg(m_location));
     m_header = header;
-    m_file.setFileName(FilePath());
-    if (!m_file.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write %1: %2").arg(FilePath(), m_file.errorString()));
-    return Write(PostOfficeDirectoryFile::HeaderText(m_header));
+    return StartFile(exists ? int(existing.st_mode & 07777) : -1);
 }
 
 bool PostOfficeStoreWriter::Open(const QString& newPassword)
 {
-    QFile current(FilePath());
-    if (!current.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("%1 is not a post office store: %2").arg(m_location, current.errorString()));
+    QFile current;
+    QString error;
+    if (!PostOfficeDirectoryFile::OpenRegular(current, FilePath(), false, error))
+        return Fail(Failure::NoInput, QStringLiteral("%1 is not a post office store: %2").arg(m_location, error));
     switch (PostOfficeDirectoryFile::ReadHeader(current, m_header)) {
     case PostOfficeDirectoryFile::Outcome::Ok: break;
     case PostOfficeDirectoryFile::Outcome::UnsupportedVersion:
-        return Fail(QStringLiteral("%1: store version %2 is not supported").arg(FilePath()).arg(m_header.version));
-    default: return Fail(QStringLiteral("%1: the header is not well formed").arg(FilePath()));
+        return Fail(Failure::BadData,
+                    QStringLiteral("%1: store version %2 is not supported").arg(FilePath()).arg(m_header.version));
+    default: return Fail(Failure::BadData, QStringLiteral("%1: the header is not well formed").arg(FilePath()));
     }
     if (!newPassword.isEmpty())
         m_header.password = newPassword;
-    m_file.setFileName(FilePath());
-    if (!m_file.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write %1: %2").arg(FilePath(), m_file.errorString()));
-    if (!Write(PostOfficeDirectoryFile::HeaderText(m_header)))
+    struct stat status {};
+    if (::fstat(current.handle(), &status) != 0)
+        return Fail(Failure::NoInput, QStringLiteral("cannot read %1: %2").arg(FilePath(), Reason(errno)));
+    if (!StartFile(int(status.st_mode & 07777)))
         return false;
     // The entries and comments after the header, as they stand.
     bool endsWithNewline = true;
     while (!current.atEnd()) {
         const QByteArray chunk = current.read(1 << 16);
         if (chunk.isEmpty())
-            return Fail(QStringLiteral("cannot read %1: %2").arg(FilePath(), current.errorString()));
+            return Fail(Failure::NoInput, QStringLiteral("cannot read %1: %2").arg(FilePath(), current.errorString()));
         if (!Write(chunk))
             return false;
         endsWithNewline = chunk.endsWith('\n');
@@ -78,13 +162,29 @@ bool PostOfficeStoreWriter::Open(const QString& newPassword)
 bool PostOfficeStoreWriter::AddEntry(quint32 type, const QString& address)
 {
     if (!PostOfficeDirectoryFile::IsValidAddress(address))
-        return Fail(QStringLiteral("not a valid address text: \"%1\"").arg(address));
+        return Fail(Failure::BadData, QStringLiteral("not a valid address text: \"%1\"").arg(address));
     return Write(PostOfficeDirectoryFile::EntryLine(type, address));
 }
 
 bool PostOfficeStoreWriter::Commit()
 {
-    if (!m_file.commit())
-        return Fail(QStringLiteral("cannot write %1: %2").arg(FilePath(), m_file.errorString()));
+    if (m_fd < 0 || !Flush())
+        return false;
+    // On disk before it takes the store's name, so that a crash leaves the old store or the new one.
+    if (::fsync(m_fd) != 0)
+        return FailWriting(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(m_newPath).constData());
+        return FailWriting(error);
+    }
+    // rename() replaces a link itself, never what it points to.
+    if (::rename(QFile::encodeName(m_newPath).constData(), QFile::encodeName(FilePath()).constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(m_newPath).constData());
+        return FailWriting(error);
+    }
     return true;
 }

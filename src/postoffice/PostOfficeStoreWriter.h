@@ -2,14 +2,22 @@
 
 #include "postoffice/PostOfficeDirectoryFile.h"
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 
 // Writes the directory file of a post office store. Nothing reaches the
-// store until Commit(), which replaces the file in one step.
+// store until Commit(), which renames a new file of the same directory over
+// it: a link in its place is replaced, never followed, and only a regular
+// file is read or replaced.
 class PostOfficeStoreWriter {
 public:
+    // Why the last call failed.
+    enum class Failure { None, BadData, NoInput, CannotWrite };
+
     explicit PostOfficeStoreWriter(const QString& location);
+    ~PostOfficeStoreWriter();
+    PostOfficeStoreWriter(const PostOfficeStoreWriter&) = delete;
+    PostOfficeStoreWriter& operator=(const PostOfficeStoreWriter&) = delete;
 
     // A new store with no entries; an existing store is only replaced with force.
     bool Create(const PostOfficeDirectoryFile::Header& header, bool force);
@@ -21,14 +29,22 @@ public:
 
     const PostOfficeDirectoryFile::Header& Header() const { return m_header; }
     QString ErrorString() const { return m_error; }
+    Failure LastFailure() const { return m_failure; }
     QString FilePath() const;
 
 private:
-    bool Fail(const QString& error);
-    bool Write(const QByteArray& bytes);
+    bool Fail(Failure failure, const QString& error);
+    bool FailWriting(int error);
+    bool StartFile(int mode);
+    bool Write(QByteArrayView bytes);
+    bool Flush();
+    void Discard();
 
     QString m_location;
     PostOfficeDirectoryFile::Header m_header;
-    QSaveFile m_file;
+    int m_fd = -1; // the new file, until Commit()
+    QString m_newPath;
+    QByteArray m_pending;
     QString m_error;
+    Failure m_failure = Failure::None;
 };

@@ -140,10 +140,17 @@ std::optional<QByteArray> ReportGenerator::Fill(const QString& templatePath, con
 ReportGenerator::Outcome ReportGenerator::Generate(const ReportContent& content, const QString& templatePath,
                                                    const QString& reportPath)
 {
+    return Generate(content, templatePath,
+                    [&](const QByteArray& report) { return FileOperations::WriteReplacing(reportPath, report); });
+}
+
+ReportGenerator::Outcome ReportGenerator::Generate(const ReportContent& content, const QString& templatePath,
+                                                   const Writer& write)
+{
     const std::optional<QByteArray> report = Fill(templatePath, content);
     if (!report)
         return {Status::TemplateUnreadable, std::nullopt};
-    if (auto error = FileOperations::WriteReplacing(reportPath, *report))
+    if (auto error = write(*report))
         return {Status::WriteFailed, error};
     return {Status::Written, std::nullopt};
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class CPostOfficeTotals;
@@ -44,4 +45,7 @@ public:
     // Fills the template and writes the report in one step, so that a reader
     // never meets a half-written file; an earlier report stays until then.
     static Outcome Generate(const ReportContent& content, const QString& templatePath, const QString& reportPath);
+    // The same with the report put in place by write (the workspace's, say).
+    using Writer = std::function<std::optional<FileError>(const QByteArray& report)>;
+    static Outcome Generate(const ReportContent& content, const QString& templatePath, const Writer& write);
 };

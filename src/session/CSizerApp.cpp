@@ -104,8 +104,11 @@ void CSizerApp::SeedProfileOnFirstRun()
     entries.removeIf([&](const CPrivateProfile::Entry& entry) {
         return (vendorKept || entry.section == ConfiguratorSection) && profile.HasKey(entry.section, entry.key);
     });
-    if (!entries.isEmpty())
-        profile.WriteStrings(entries);
+    QString writeProblem;
+    if (!entries.isEmpty() && !profile.WriteStrings(entries, &writeProblem))
+        MessageBox(QStringLiteral("The vendor defaults cannot be saved: %1\n\nThe program goes on "
+                                  "without them and tries again at the next start.")
+                       .arg(writeProblem));
 }
 
 void CSizerApp::CheckDataFiles()
@@ -137,6 +140,7 @@ bool CSizerApp::InitInstance()
         m_pShell->SetDialogColours();
     SettingsFile::RemoveStaleTemporaries(QFileInfo(CPrivateProfile::DefaultPath()).absolutePath());
     SettingsFile::RemoveStaleTemporaries(QFileInfo(RegistryStore::DefaultPath()).absolutePath());
+    ReportWorkspace::RemoveStale();
     SeedProfileOnFirstRun();
 
     delete g_pVendorInfo;

@@ -225,7 +225,7 @@ bool CPrivateProfile::WriteString(const QString& section, const QString& key, co
     return WriteStrings({{section, key, value}});
 }
 
-bool CPrivateProfile::WriteStrings(const QList<Entry>& entries)
+bool CPrivateProfile::WriteStrings(const QList<Entry>& entries, QString* writeProblem)
 {
     for (const Entry& entry : entries) {
         if (BreaksTheLine(entry.value) || BreaksTheLine(entry.key) || BreaksTheLine(entry.section)
@@ -239,7 +239,7 @@ bool CPrivateProfile::WriteStrings(const QList<Entry>& entries)
     for (const Entry& entry : entries)
         text->Set(entry.section, entry.key, entry.value);
     Forget(m_path);
-    return SettingsFile::Replace(m_path, text->Bytes());
+    return SettingsFile::Replace(m_path, text->Bytes(), writeProblem);
 }
 
 QString CPrivateProfile::Problem() const

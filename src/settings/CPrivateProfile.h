@@ -29,8 +29,9 @@ public:
     bool WriteString(const QString& section, const QString& key, const QString& value);
     // All entries in one replacement of the file: afterwards it holds all of them or none.
     // False, with the file unchanged, when a value holds a line break or NUL, or when an
-    // existing profile cannot be read whole or the new one cannot be written.
-    bool WriteStrings(const QList<Entry>& entries);
+    // existing profile cannot be read whole or the new one cannot be written
+    // (why, naming the file, in writeProblem when given).
+    bool WriteStrings(const QList<Entry>& entries, QString* writeProblem = nullptr);
     // Why the profile cannot be read, naming the file; empty when it can (or does not exist).
     QString Problem() const;
 

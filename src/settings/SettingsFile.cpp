@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,8 +30,8 @@ bool IsAsciiLetterOrDigit(char16_t c)
     return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The writer's process id in ".NAME.PID.tmp", the name of a replacement in
-// progress or of one that was killed; nullopt for any other name.
+// The writer's process id in ".NAME.PID.tmp", the temporary name under which
+// earlier versions wrote a replacement; nullopt for any other name.
 std::optional<qint64> OwnTemporaryPid(QStringView name)
 {
     if (name.size() < 8 || !name.startsWith(u'.') || !name.endsWith(u".tmp"))
@@ -42,7 +43,8 @@ std::optional<qint64> OwnTemporaryPid(QStringView name)
     return stem.sliced(dot + 1).toLongLong();
 }
 
-// "NAME.XXXXXX", left by earlier versions of the program, which replaced files through QSaveFile.
+// "NAME.XXXXXX": QSaveFile links its finished file under such a name and
+// renames it over the file, so a kill between the two leaves it behind.
 bool IsEarlierTemporary(QStringView name)
 {
     for (QStringView file : {QStringView(u"tessaline-sizer.ini."), QStringView(u"registry.reg.")}) {
@@ -50,20 +52,6 @@ bool IsEarlierTemporary(QStringView name)
             return AllOf(name.sliced(file.size()), IsAsciiLetterOrDigit);
     }
     return false;
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 bool ProcessIsAlive(qint64 pid)
@@ -115,39 +103,35 @@ QString Problem(const QString& path, ReadResult result)
     return QStringLiteral("%1 cannot be read.").arg(path);
 }
 
-bool Replace(const QString& path, const QByteArray& bytes)
+bool Replace(const QString& path, const QByteArray& bytes, QString* reason)
 {
     const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    const QFileInfo targetInfo(target);
-    QDir().mkpath(targetInfo.absolutePath());
-    const QByteArray targetName = QFile::encodeName(target);
+    QDir().mkpath(info.absolutePath());
     struct stat old {};
-    const bool hadOld = ::stat(targetName.constData(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode))
+    const bool hadOld = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        if (reason)
+            *reason = QStringLiteral("%1 is not a regular file.").arg(path);
         return false;
-
-    const QString temporary = targetInfo.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(targetInfo.fileName()).arg(::getpid());
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    ::unlink(temporaryName.constData()); // our own, from an earlier try of this process
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (ok && hadOld) {
-        // A replacement is a new file: it gets the old one's mode and, where allowed, its owner.
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        if (ok && ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::geteuid() == 0)
-            ok = false;
     }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporaryName.constData(), targetName.constData()) == 0;
+    // QSaveFile writes through a link to its target and keeps the old file's mode, not its owner.
+    // Unbuffered, so that a failing write is seen here: commit() passes over a failure of
+    // its own final flush (Qt 6.4) and would put a short file in place.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+    if (ok && hadOld && ::fchown(file.handle(), old.st_uid, old.st_gid) != 0 && ::geteuid() == 0)
+        ok = false;
+    ok = ok && file.commit();
     if (!ok) {
-        ::unlink(temporaryName.constData());
+        if (reason)
+            *reason = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        file.cancelWriting();
         return false;
     }
-    // The rename itself is only durable once the directory is on the disk.
-    const int dir = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The rename itself is only durable once the directory is on the disk: the target's, behind a link.
+    const QString written = QFileInfo(path).canonicalFilePath();
+    const int dir = ::open(QFile::encodeName(QFileInfo(written).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -18,9 +18,10 @@ ReadResult Read(const QString& path, QByteArray& bytes);
 // Why a read failed, naming the file, for a message; empty for Ok and Missing.
 QString Problem(const QString& path, ReadResult result);
 
-// Writes bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path. False, with the old file kept, when any step fails.
-bool Replace(const QString& path, const QByteArray& bytes);
+// Puts bytes in place of path in one step (QSaveFile), flushed to the disk,
+// with the old file's mode and owner. False, with the old file kept and why
+// in reason when given, when any step fails.
+bool Replace(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // Removes the temporary files that a replacement killed half-way left in dir.
 void RemoveStaleTemporaries(const QString& dir);

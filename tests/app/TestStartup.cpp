@@ -13,6 +13,7 @@
 #include "sizing/CSizingInputs.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "report/ReportGlobals.h"
+#include "report/ReportWorkspace.h"
 #include "session/Session.h"
 #include "settings/SettingsGlobals.h"
 #include "sizing/SizingGlobals.h"
@@ -290,7 +291,7 @@ void TestStartup::wizardRefusesUnknownArguments()
              qPrintable(errors));
 }
 
-// The network side, the desktop's GIO and the image plugins other than PNG
+// The network side, the desktop's GIO, the crypto library and the image plugins other than PNG
 // are loaded when first used, never by a start; the loader's trace names
 // every library a process opens.
 void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused_data()
@@ -329,7 +330,7 @@ void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused()
     }
     const QString trace = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(trace.contains(QStringLiteral("libQt6Core")), "the loader's trace is missing");
-    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"),
+    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"), QStringLiteral("libcrypto"),
                                   QStringLiteral("libtessaline-sizer-network"), QStringLiteral("imageformats/")})
         QVERIFY2(!trace.contains(unused), qPrintable(unused));
 }
@@ -366,13 +367,12 @@ void TestStartup::unreadablePerformanceDataStillRunsTheWizard()
 
 void TestStartup::shutdownRemovesTheWorkspace()
 {
-    const QString workspace = m_home->TempDir() + QStringLiteral("/~cc1234.tmp");
-    QVERIFY(QDir().mkpath(workspace));
+    QString workspace = ReportWorkspace::CreateDirectory();
+    QVERIFY(workspace.startsWith(m_home->TempDir() + QLatin1Char('/')));
     TestHome::WriteFile(workspace + QStringLiteral("/report.html"), "<html>");
     TestHome::WriteFile(workspace + QStringLiteral("/qv_logo.gif"), "GIF89a");
     const QString saved = m_home->WorkDir() + QStringLiteral("/saved.html");
     TestHome::WriteFile(saved, "<html>");
-    g_strTempDir = workspace;
     g_tempFiles = {workspace + QStringLiteral("/report.html"), workspace + QStringLiteral("/never-made.htm"),
                    workspace + QStringLiteral("/qv_logo.gif")};
 
@@ -382,9 +382,8 @@ void TestStartup::shutdownRemovesTheWorkspace()
     QVERIFY(g_tempFiles.isEmpty());
 
     // A directory that cannot be removed is passed over without a word.
-    QVERIFY(QDir().mkpath(workspace));
+    workspace = ReportWorkspace::CreateDirectory();
     TestHome::WriteFile(workspace + QStringLiteral("/stray.txt"), "x");
-    g_strTempDir = workspace;
     QCOMPARE(theApp.ExitInstance(), 0);
     QVERIFY(QFileInfo::exists(workspace + QStringLiteral("/stray.txt")));
 }

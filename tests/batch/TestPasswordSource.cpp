@@ -1,3 +1,4 @@
+#include "PseudoTerminal.h"
 #include "TestClassRegistry.h"
 #include "TestHome.h"
 #include "batch/PasswordSource.h"
@@ -5,7 +6,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +50,17 @@ private slots:
     void fileGivesItsFirstLine();
     void unreadableFileSaysWhy();
     void standardInputGivesOneLineEach();
+    void processHoldingAPasswordIsNotDumpable_data();
+    void processHoldingAPasswordIsNotDumpable();
+    void signalAtThePromptRestoresTheTerminal_data();
+    void signalAtThePromptRestoresTheTerminal();
+    void firstPasswordStaysOutOfCoreDumps();
+
+private:
+    // The answers run of the shipped sample, which reads HQ's password from
+    // its file and then asks for EAST's on the terminal.
+    bool StartSampleRun(PseudoTerminal& terminal, const TestHome& home, const QStringList& environment = {},
+                        long coreLimit = -1) const;
 };
 
 void TestPasswordSource::fileGivesItsFirstLine_data()
@@ -93,6 +108,93 @@ void TestPasswordSource::standardInputGivesOneLineEach()
     QCOMPARE(error, QString());
     QCOMPARE(PasswordSource::FromStandardInput(QStringLiteral("Password: "), error), std::nullopt);
     QCOMPARE(error, QStringLiteral("no password on standard input"));
+}
+
+void TestPasswordSource::processHoldingAPasswordIsNotDumpable_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("password file") << true;
+    QTest::newRow("standard input") << false;
+}
+
+// Once made undumpable the test's process stays so; the first row to run checks the change.
+void TestPasswordSource::processHoldingAPasswordIsNotDumpable()
+{
+    QFETCH(bool, fromFile);
+    TestHome home;
+    const QString path = home.WorkDir() + QStringLiteral("/password");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("secret\n");
+    file.close();
+    PipedStandardInput input("secret\n");
+    QString error;
+    const std::optional<QString> password
+        = fromFile ? PasswordSource::FromFile(path, error) : PasswordSource::FromStandardInput(QString(), error);
+    QCOMPARE(password, std::optional<QString>(QStringLiteral("secret")));
+    QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+}
+
+bool TestPasswordSource::StartSampleRun(PseudoTerminal& terminal, const TestHome& home,
+                                        const QStringList& environment, long coreLimit) const
+{
+    const QStringList arguments = {QStringLiteral("--answers"),
+                                   QStringLiteral(SIZER_SOURCE_DIR "/data/postoffices/sample.answers.ini"),
+                                   QStringLiteral("--no-check")};
+    return terminal.Start(QStringLiteral(SIZER_EXECUTABLE), arguments, home.WorkDir(),
+                          QStringList {QStringLiteral("XDG_CONFIG_HOME=") + home.ConfigDir(),
+                                       QStringLiteral("QT_QPA_PLATFORM=offscreen")}
+                              + environment,
+                          coreLimit)
+        && terminal.WaitForOutput("Password for post office EAST: ", 60000);
+}
+
+void TestPasswordSource::signalAtThePromptRestoresTheTerminal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
+}
+
+void TestPasswordSource::signalAtThePromptRestoresTheTerminal()
+{
+    QFETCH(int, signal);
+    TestHome home;
+    PseudoTerminal terminal;
+    QVERIFY(terminal.EchoOn());
+    QVERIFY2(StartSampleRun(terminal, home), terminal.Output().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.EchoOn(), 10000);
+    terminal.Signal(signal);
+    const int status = terminal.WaitForEnd(30000);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QVERIFY(terminal.EchoOn());
+}
+
+// SIGQUIT while the run waits for the second password, with the first one
+// read and checked, under a real core limit: no core is written.
+void TestPasswordSource::firstPasswordStaysOutOfCoreDumps()
+{
+    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    if (!pattern.open(QIODevice::ReadOnly) || pattern.readAll().trimmed() != "core")
+        QSKIP("cores are not written as \"core\" in the working directory here");
+    QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
+    if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() != "0")
+        QSKIP("cores are named with the process id here");
+    TestHome home;
+    PseudoTerminal terminal;
+    // The sanitizers' own default is no core at all.
+    QVERIFY2(StartSampleRun(terminal, home, {QStringLiteral("ASAN_OPTIONS=disable_coredump=0")}, 64L << 20),
+             terminal.Output().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.EchoOn(), 10000);
+    terminal.Signal(SIGQUIT);
+    const int status = terminal.WaitForEnd(60000);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGQUIT);
+    QVERIFY(!WCOREDUMP(status));
+    QVERIFY(!QFile::exists(home.WorkDir() + QStringLiteral("/core")));
 }
 
 SIZER_TEST_CLASS(TestPasswordSource)

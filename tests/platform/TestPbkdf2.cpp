@@ -1,5 +1,5 @@
 #include "TestClassRegistry.h"
-#include "platform/Pbkdf2.h"
+#include "platform/CryptoLibrary.h"
 #include "postoffice/PostOfficePassword.h"
 
 #include <QFile>
@@ -14,6 +14,8 @@ private slots:
     void shippedStoresStillVerify_data();
     void shippedStoresStillVerify();
     void hashesVerifyOnlyTheirPassword();
+    void recordsKeepTheirIterationCount_data();
+    void recordsKeepTheirIterationCount();
 };
 
 // PBKDF2-HMAC-SHA256 vectors of RFC 7914 section 11, plus shorter and longer keys
@@ -47,7 +49,9 @@ void TestPbkdf2::knownVectors()
     QFETCH(int, iterations);
     QFETCH(int, keyBytes);
     QFETCH(QByteArray, key);
-    QCOMPARE(Pbkdf2::DeriveKey(QCryptographicHash::Sha256, password, salt, iterations, keyBytes).toHex(), key);
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    QVERIFY(crypto);
+    QCOMPARE(crypto->Pbkdf2Sha256(password, salt, iterations, keyBytes).toHex(), key);
 }
 
 // The sample post offices were hashed before this derivation existed; their password is "sample".
@@ -74,9 +78,46 @@ void TestPbkdf2::shippedStoresStillVerify()
 void TestPbkdf2::hashesVerifyOnlyTheirPassword()
 {
     const QString record = PostOfficePassword::Hash(QStringLiteral("größe"));
+    QVERIFY2(record.startsWith(QStringLiteral("pbkdf2-sha256$600000$")), qPrintable(record));
     QVERIFY(PostOfficePassword::IsWellFormed(record));
     QVERIFY(PostOfficePassword::Verify(QStringLiteral("größe"), record));
     QVERIFY(!PostOfficePassword::Verify(QStringLiteral("grosse"), record));
+}
+
+// A record is checked with the count it names, within the bounds a read accepts.
+void TestPbkdf2::recordsKeepTheirIterationCount_data()
+{
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("few") << 16 << true;
+    QTest::newRow("the earlier default") << 100000 << true;
+    QTest::newRow("the most a read accepts") << PostOfficePassword::MaxIterations << true;
+    QTest::newRow("more than a read accepts") << PostOfficePassword::MaxIterations + 1 << false;
+    QTest::newRow("none") << 0 << false;
+}
+
+void TestPbkdf2::recordsKeepTheirIterationCount()
+{
+    QFETCH(int, iterations);
+    QFETCH(bool, wellFormed);
+    // The record is built here, since one outside the bounds is not hashed at
+    // all; its key then does not matter, as it is never compared.
+    const QByteArray salt("0123456789abcdef");
+    const QByteArray key = wellFormed ? CryptoLibrary::Get()->Pbkdf2Sha256("pw", salt, iterations, 32) : QByteArray(32, 'k');
+    const QString record = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                               .arg(iterations)
+                               .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+    QCOMPARE(PostOfficePassword::IsWellFormed(record), wellFormed);
+    QCOMPARE(PostOfficePassword::Verify(QStringLiteral("pw"), record), wellFormed);
+    // The large counts cost too much to check again here.
+    if (wellFormed && iterations <= 100000) {
+        QVERIFY(!PostOfficePassword::Verify(QStringLiteral("pW"), record));
+        // A new record names the count it was made with.
+        const QString made = PostOfficePassword::Hash(QStringLiteral("pw"), iterations);
+        QVERIFY2(made.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(iterations)), qPrintable(made));
+        QVERIFY(PostOfficePassword::Verify(QStringLiteral("pw"), made));
+    }
 }
 
 SIZER_TEST_CLASS(TestPbkdf2)

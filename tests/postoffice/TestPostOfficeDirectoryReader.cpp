@@ -7,8 +7,14 @@
 
 namespace {
 
+// An entry with its own copy of the address, which the reads only point to.
+struct KeptEntry {
+    quint32 type = 0;
+    QByteArray address;
+};
+
 struct Read {
-    QList<PostOfficeLibrary::Entry> entries;
+    QList<KeptEntry> entries;
     PostOfficeDirectoryFile::Outcome last = PostOfficeDirectoryFile::Outcome::End;
 };
 
@@ -18,9 +24,10 @@ Read ByDevice(QByteArray bytes)
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     Read read;
+    QByteArray line;
     PostOfficeLibrary::Entry entry;
-    while ((read.last = PostOfficeDirectoryFile::ReadEntry(device, entry)) == PostOfficeDirectoryFile::Outcome::Ok)
-        read.entries << entry;
+    while ((read.last = PostOfficeDirectoryFile::ReadEntry(device, line, entry)) == PostOfficeDirectoryFile::Outcome::Ok)
+        read.entries.append({entry.type, entry.address.toByteArray()});
     return read;
 }
 
@@ -32,7 +39,7 @@ Read ByReader(QByteArray bytes)
     Read read;
     PostOfficeLibrary::Entry entry;
     while ((read.last = reader.ReadEntry(entry)) == PostOfficeDirectoryFile::Outcome::Ok)
-        read.entries << entry;
+        read.entries.append({entry.type, entry.address.toByteArray()});
     return read;
 }
 
@@ -74,6 +81,15 @@ void TestPostOfficeDirectoryReader::sameAsTheDeviceReads_data()
         many += QByteArray::number(i % 3 == 0 ? 273 : 45) + '\t' + "Entry " + QByteArray::number(i) + " at HQ\n";
     QTest::newRow("across many buffer fills") << many;
     QTest::newRow("a long line across a fill") << QByteArray(many + padded(longest) + "\n");
+    // Lines of every length up to a few blocks of 64 bytes, some with blanks
+    // or a carriage return at the end, some comments.
+    QByteArray varied;
+    for (int i = 0; i < 6000; ++i) {
+        const int length = 1 + (i * 37) % 300;
+        varied += i % 11 == 0 ? '#' + QByteArray(length, 'c') : "45\t" + QByteArray(length, char('a' + i % 26));
+        varied += i % 7 == 0 ? " \r\n" : "\n";
+    }
+    QTest::newRow("lines of many lengths") << varied;
 }
 
 void TestPostOfficeDirectoryReader::sameAsTheDeviceReads()
@@ -111,7 +127,7 @@ void TestPostOfficeDirectoryReader::seeksBackAndOn()
     for (int i : {8990, 3, 9999, 0}) {
         QVERIFY(reader.Seek(starts[i]));
         QCOMPARE(reader.ReadEntry(entry), PostOfficeDirectoryFile::Outcome::Ok);
-        QCOMPARE(entry.address, QStringLiteral("User%1").arg(i));
+        QCOMPARE(entry.address, QByteArray("User" + QByteArray::number(i)));
         QCOMPARE(reader.Pos(), i + 1 < starts.size() ? starts[i + 1] : qint64(bytes.size()));
     }
     QVERIFY(reader.Seek(qint64(bytes.size())));

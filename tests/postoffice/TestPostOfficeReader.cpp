@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,8 @@ private slots:
     void successfulReadShowsItsSteps();
     void listingInBatches_data();
     void listingInBatches();
+    void entriesFarApartInOneBatch();
+    void referenceOfAnEarlierBatch();
     void barPositions_data();
     void barPositions();
     void addressTexts_data();
@@ -98,6 +101,11 @@ void TestPostOfficeReader::openResults_data()
     QTest::newRow("unreadable directory file") << "unreadable" << "HQ" << Password << 6 << "Can not open post office";
     QTest::newRow("other name") << "store" << "BRANCH" << Password << 6 << "Can not open post office";
     QTest::newRow("malformed header") << "badheader" << "HQ" << Password << 6 << "Can not open post office";
+    // Opening a FIFO waits for a writer that never comes.
+    QTest::newRow("FIFO as the directory file") << "fifo" << "HQ" << Password << 6 << "Can not open post office";
+    QTest::newRow("link to a FIFO") << "link to fifo" << "HQ" << Password << 6 << "Can not open post office";
+    QTest::newRow("link to a directory file") << "link to store" << "HQ" << Password << 0 << "Success";
+    QTest::newRow("byte order mark") << "bom" << "HQ" << Password << 0 << "Success";
 }
 
 void TestPostOfficeReader::openResults()
@@ -128,11 +136,36 @@ void TestPostOfficeReader::openResults()
         file.write("Version: 1\nPassword: x\n");
     }
 
+    if (setup == QLatin1String("fifo") || setup == QLatin1String("link to fifo")) {
+        QVERIFY(QDir().mkpath(location));
+        const QString fifo = setup == QLatin1String("fifo") ? StoreFile(location) : Location(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (setup == QLatin1String("link to fifo"))
+            QVERIFY(QFile::link(fifo, StoreFile(location)));
+    }
+    if (setup == QLatin1String("link to store")) {
+        const QString elsewhere = Location(QStringLiteral("elsewhere"));
+        TestStores::Make(elsewhere, QStringLiteral("HQ"), Password, TestStores::Users(3, QStringLiteral("HQ")));
+        QVERIFY(QDir().mkpath(location));
+        QVERIFY(QFile::link(StoreFile(elsewhere), StoreFile(location)));
+    }
+    if (setup == QLatin1String("bom")) {
+        TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(3, QStringLiteral("HQ")));
+        QFile file(StoreFile(location));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBF" + text);
+    }
+
     CPostOfficeReader reader(location, name, password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), status == 0 ? 0 : 1);
     QCOMPARE(reader.m_nStatus, status);
     QCOMPARE(CPostOfficeReader::StatusMessage(reader.m_nStatus), message);
+    // Checked or not, the reader keeps no password.
+    QCOMPARE(reader.m_strPassword, QString());
     if (status != 0) {
         // Opening failed: no window was shown.
         QVERIFY(progress.calls.isEmpty());
@@ -196,7 +229,7 @@ void TestPostOfficeReader::listingInBatches()
             PostOfficeLibrary::Entry entry;
             QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
             QCOMPARE(entry.type, 45u);
-            addresses << entry.address;
+            addresses << QString::fromUtf8(entry.address);
         }
     } while (count == 20);
     library.VimClosePostOffice(session);
@@ -214,6 +247,93 @@ void TestPostOfficeReader::listingInBatches()
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
     QCOMPARE(reader.m_nUsers, entries);
+}
+
+// Long comments between the entries of one batch: the buffer cannot keep
+// the whole batch, and what it let go is read again.
+void TestPostOfficeReader::entriesFarApartInOneBatch()
+{
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile(location));
+    QVERIFY(file.open(QIODevice::Append));
+    const QByteArray comment = '#' + QByteArray(1000, 'c') + '\n';
+    QStringList expected;
+    for (int i = 1; i <= 45; ++i) {
+        for (int c = 0; c < 30; ++c)
+            file.write(comment);
+        const QByteArray address = i % 5 == 0 ? "PO" + QByteArray::number(i) + " at ../PO" + QByteArray::number(i)
+                                              : "User" + QByteArray::number(i) + " at HQ";
+        file.write((i % 5 == 0 ? "273\t" : "45\t") + address + '\n');
+        expected << (i % 5 == 0 ? QStringLiteral("PO%1 at %2").arg(i).arg(Location(QStringLiteral("PO%1").arg(i)))
+                                : QString::fromUtf8(address));
+    }
+    file.close();
+
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    QCOMPARE(library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session), 0);
+    QCOMPARE(library.VimOpenDirectory(session, QString(), directory), 0);
+    quint64 position = 0;
+    PostOfficeLibrary::EntryRefs refs {};
+    QStringList addresses;
+    quint16 count = 0;
+    do {
+        count = 20;
+        QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+        // Last to first, so that the buffer has moved on from most of them.
+        QStringList batch;
+        for (int i = count - 1; i >= 0; --i) {
+            PostOfficeLibrary::Entry entry;
+            QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
+            batch.prepend(QString::fromUtf8(entry.address));
+        }
+        addresses << batch;
+    } while (count == 20);
+    library.VimClosePostOffice(session);
+    QCOMPARE(addresses, expected);
+
+    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QCOMPARE(reader.m_nUsers, 36);
+    QCOMPARE(int(reader.m_discovered.size()), 9);
+}
+
+// A reference stays good after the listing has moved on, and reading it
+// does not disturb the batch in hand or the listing after it.
+void TestPostOfficeReader::referenceOfAnEarlierBatch()
+{
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(5000, QStringLiteral("HQ")));
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    QCOMPARE(library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session), 0);
+    QCOMPARE(library.VimOpenDirectory(session, QString(), directory), 0);
+    quint64 position = 0;
+    PostOfficeLibrary::EntryRefs first {};
+    quint16 count = 20;
+    QCOMPARE(library.VimListEntries(directory, position, first, count), 0);
+    PostOfficeLibrary::EntryRefs refs {};
+    PostOfficeLibrary::Entry entry;
+    // Far enough on that the buffer no longer holds the first batch.
+    for (int batch = 1; batch < 200; ++batch) {
+        count = 20;
+        QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+    }
+    QCOMPARE(library.VimReadEntry(directory, first[3], entry), 0);
+    QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User4 at HQ"));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(library.VimReadEntry(directory, refs[i], entry), 0);
+        QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User%1 at HQ").arg(3981 + i));
+    }
+    count = 20;
+    QCOMPARE(library.VimListEntries(directory, position, refs, count), 0);
+    QCOMPARE(library.VimReadEntry(directory, refs[0], entry), 0);
+    QCOMPARE(QString::fromUtf8(entry.address), QStringLiteral("User4001 at HQ"));
+    // A reference that names no entry line.
+    QVERIFY(library.VimReadEntry(directory, 3, entry) != 0);
+    library.VimClosePostOffice(session);
 }
 
 void TestPostOfficeReader::barPositions_data()

@@ -1,6 +1,8 @@
 #include "TestClassRegistry.h"
 #include "TestHome.h"
 #include "TestStores.h"
+#include "PseudoTerminal.h"
+#include "SmallFilesystem.h"
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/ParsingProgress.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
@@ -9,6 +11,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -42,6 +48,14 @@ private slots:
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
     void addingEntries();
+    void storeFileThatIsNotARegularFile_data();
+    void storeFileThatIsNotARegularFile();
+    void byteOrderMarkIsSkipped();
+    void fullDiskSaysWhy_data();
+    void fullDiskSaysWhy();
+    void signalAtThePromptRestoresTheTerminal_data();
+    void signalAtThePromptRestoresTheTerminal();
+    void passwordStaysOutOfCoreDumps();
 
 private:
     Run Tool(const QStringList& args) const;
@@ -97,13 +111,13 @@ void TestPostOfficeTool::badInput_data()
     QTest::newRow("unknown command") << false << QStringList{"frobnicate"} << none << 64
                                      << "unknown command \"frobnicate\"";
     QTest::newRow("unknown option") << true << QStringList{"list", store, "--verbose"} << none << 64
-                                    << "unknown option --verbose";
+                                    << "Unknown option 'verbose'.";
     QTest::newRow("create without location") << false << QStringList{"create", "--name", "HQ", "--password-file", pw}
                                              << none << 64 << "create needs the store's location";
     QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64
                                          << "create needs --name";
     QTest::newRow("option without value") << false << QStringList{"create", store, "--name"} << none << 64
-                                          << "--name needs a value";
+                                          << "Missing value after '--name'";
     QTest::newRow("bad store version") << false
                                        << QStringList{"create", store, "--name", "HQ", "--store-version", "two",
                                                       "--password-file", pw}
@@ -240,7 +254,7 @@ void TestPostOfficeTool::createdStoreIsReadWithItsPassword()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(!text.contains(Password.toUtf8()));
-    QVERIFY(text.contains("Password: pbkdf2-sha256$100000$"));
+    QVERIFY(text.contains("Password: pbkdf2-sha256$600000$"));
 
     CPostOfficeReader reader(Path(QStringLiteral("HQ")), QStringLiteral("hq"), Password);
     NoWindow window;
@@ -298,6 +312,192 @@ void TestPostOfficeTool::addingEntries()
                                       "2 users, 1 post office entries, 0 other entries\n"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("# kept comment\n"));
+}
+
+// A store's files are regular files: a link in the directory file's place is
+// neither written through nor read, and a FIFO does not hold the tool up.
+void TestPostOfficeTool::storeFileThatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString store = QStringLiteral("HQ");
+    const QStringList create = {"create", store, "--name", "HQ", "--password-file", "password.txt", "--force"};
+    const QStringList addUser = {"add-user", store, "Ann"};
+    const QStringList addPostOffice = {"add-postoffice", store, "EAST", "../EAST"};
+    const QStringList import = {"import", store, "entries.csv"};
+    const QStringList passwd
+        = {"passwd", store, "--current-password-file", "password.txt", "--password-file", "password.txt"};
+    const QStringList list = {"list", store};
+    const QString link = QStringLiteral("a symbolic link, not a regular file");
+    const QString notRegular = QStringLiteral("is not a regular file");
+    QTest::newRow("link: create --force") << "link" << create << 73 << notRegular;
+    QTest::newRow("link: add-user") << "link" << addUser << 66 << link;
+    QTest::newRow("link: add-postoffice") << "link" << addPostOffice << 66 << link;
+    QTest::newRow("link: import") << "link" << import << 66 << link;
+    QTest::newRow("link: passwd") << "link" << passwd << 66 << link;
+    QTest::newRow("link: list") << "link" << list << 66 << link;
+    QTest::newRow("FIFO: create --force") << "fifo" << create << 73 << notRegular;
+    QTest::newRow("FIFO: add-user") << "fifo" << addUser << 66 << "not a regular file";
+    QTest::newRow("FIFO: import") << "fifo" << import << 66 << "not a regular file";
+    QTest::newRow("FIFO: list") << "fifo" << list << 66 << "not a regular file";
+    QTest::newRow("link to a FIFO: list") << "link to fifo" << list << 66 << link;
+    QTest::newRow("link to a FIFO: import") << "link to fifo" << import << 66 << link;
+}
+
+void TestPostOfficeTool::storeFileThatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
+    WriteFile(QStringLiteral("entries.csv"), "user,Ann,HQ\n");
+    // The link points at a store elsewhere, which must stay as it is.
+    const QString elsewhere = Path(QStringLiteral("elsewhere"));
+    TestStores::Make(elsewhere, QStringLiteral("HQ"), Password, TestStores::Users(2, QStringLiteral("HQ")));
+    const QString target = QDir(elsewhere).filePath(PostOfficeDirectoryFile::FileName);
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    const QByteArray before = targetFile.readAll();
+    targetFile.close();
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("HQ"))));
+    const QString fifo = kind == QLatin1String("fifo") ? StoreFile() : Path(QStringLiteral("pipe"));
+    if (kind != QLatin1String("link"))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(target, StoreFile()));
+    if (kind == QLatin1String("link to fifo"))
+        QVERIFY(QFile::link(fifo, StoreFile()));
+
+    const Run run = Tool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    QCOMPARE(targetFile.readAll(), before);
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(StoreFile()).constData(), &status), 0);
+    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+    // Nothing was left beside it.
+    QCOMPARE(QDir(Path(QStringLiteral("HQ"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList {PostOfficeDirectoryFile::FileName});
+}
+
+void TestPostOfficeTool::byteOrderMarkIsSkipped()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password,
+                     TestStores::Users(1, QStringLiteral("HQ")));
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xEF\xBB\xBF" + text);
+    file.close();
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, QStringLiteral("Post office HQ, store version 1\n"
+                                      "45\tUser1 at HQ\n"
+                                      "1 users, 0 post office entries, 0 other entries\n"));
+    QCOMPARE(Tool({QStringLiteral("add-user"), QStringLiteral("HQ"), QStringLiteral("Ann")}).exitCode, 0);
+}
+
+// With no room left, a command that writes says why, in the system's words,
+// and leaves the store as it was.
+void TestPostOfficeTool::fullDiskSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("args");
+    const QString store = QStringLiteral("disk/HQ");
+    QTest::newRow("add-user") << QStringList {"add-user", store, "Ann Archer"};
+    QTest::newRow("add-postoffice") << QStringList {"add-postoffice", store, "EAST", "../EAST"};
+    QTest::newRow("import") << QStringList {"import", store, "entries.csv"};
+    QTest::newRow("passwd") << QStringList {"passwd", store, "--current-password-file", "password.txt",
+                                            "--password-file", "password.txt"};
+    QTest::newRow("create --force")
+        << QStringList {"create", store, "--name", "HQ", "--password-file", "password.txt", "--force"};
+}
+
+void TestPostOfficeTool::fullDiskSaysWhy()
+{
+    QFETCH(QStringList, args);
+    SmallFilesystem disk(Path(QStringLiteral("disk")));
+    if (!disk.Mounted())
+        QSKIP("needs root to mount a small tmpfs");
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
+    WriteFile(QStringLiteral("entries.csv"), "user,Ann,HQ\nuser,Bob,HQ\n");
+    const QString location = Path(QStringLiteral("disk/HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(20, QStringLiteral("HQ")));
+    const QString store = QDir(location).filePath(PostOfficeDirectoryFile::FileName);
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(disk.Fill());
+
+    const Run run = Tool(args);
+    QCOMPARE(run.exitCode, 73);
+    QVERIFY2(run.err.contains(QStringLiteral("No space left on device")), qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(location).entryList(QDir::Files | QDir::Hidden), QStringList {PostOfficeDirectoryFile::FileName});
+}
+
+// Each signal that ends a program, while the prompt has echo off.
+void TestPostOfficeTool::signalAtThePromptRestoresTheTerminal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGQUIT") << int(SIGQUIT);
+}
+
+void TestPostOfficeTool::signalAtThePromptRestoresTheTerminal()
+{
+    QFETCH(int, signal);
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    PseudoTerminal terminal;
+    QVERIFY(terminal.EchoOn());
+    QVERIFY(terminal.Start(QStringLiteral(SIZER_POSTOFFICE_TOOL), {QStringLiteral("passwd"), QStringLiteral("HQ")},
+                           m_home->WorkDir()));
+    QVERIFY(terminal.WaitForOutput("Current post office password: ", 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.EchoOn(), 10000);
+    terminal.Signal(signal);
+    const int status = terminal.WaitForEnd(30000);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QVERIFY(terminal.EchoOn());
+}
+
+// SIGQUIT at the second prompt of passwd, with the current password read and
+// checked, under a real core limit: no core is written.
+void TestPostOfficeTool::passwordStaysOutOfCoreDumps()
+{
+    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    if (!pattern.open(QIODevice::ReadOnly) || pattern.readAll().trimmed() != "core")
+        QSKIP("cores are not written as \"core\" in the working directory here");
+    QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
+    if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() != "0")
+        QSKIP("cores are named with the process id here");
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    PseudoTerminal terminal;
+    // The sanitizers' own default is no core at all.
+    QVERIFY(terminal.Start(QStringLiteral(SIZER_POSTOFFICE_TOOL), {QStringLiteral("passwd"), QStringLiteral("HQ")},
+                           m_home->WorkDir(), {QStringLiteral("ASAN_OPTIONS=disable_coredump=0")}, 64L << 20));
+    QVERIFY(terminal.WaitForOutput("Current post office password: ", 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.EchoOn(), 10000);
+    QVERIFY(terminal.Write(Password.toUtf8() + '\n'));
+    QVERIFY(terminal.WaitForOutput("New post office password: ", 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!terminal.EchoOn(), 10000);
+    terminal.Signal(SIGQUIT);
+    const int status = terminal.WaitForEnd(60000);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGQUIT);
+    QVERIFY(!WCOREDUMP(status));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("core"))));
 }
 
 SIZER_TEST_CLASS(TestPostOfficeTool)

@@ -14,7 +14,7 @@ QString PasswordRecord(const QString& password)
     static QHash<QString, QString> records;
     auto it = records.find(password);
     if (it == records.end())
-        it = records.insert(password, PostOfficePassword::Hash(password));
+        it = records.insert(password, PostOfficePassword::Hash(password, Iterations));
     return *it;
 }
 

@@ -4,8 +4,12 @@
 #include <QString>
 
 // Builds post office stores for tests with the store writer the tool uses.
-// The password's slow hash is made once per password and run.
+// The password's hash is made once per password and run, with few
+// iterations: the store names its count, and these tests are not about the
+// hash's cost.
 namespace TestStores {
+
+constexpr int Iterations = 16;
 
 struct Entry {
     quint32 type;

@@ -1,6 +1,8 @@
 #include "ScriptedMessageBoxes.h"
+#include "SmallFilesystem.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 
 #include "BuildSettings.h"
 #include "session/CSizerApp.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-const QString Vendor = QStringLiteral("Vendor");
+const QString Vendor = SizerProfile::VendorSection;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -42,39 +44,6 @@ QString SettingsDir()
 {
     return QFileInfo(CPrivateProfile::DefaultPath()).absolutePath();
 }
-
-// A tmpfs of a few KiB mounted as the settings folder, so that a test can fill it up.
-class SmallFilesystem {
-public:
-    explicit SmallFilesystem(const QString& dir)
-        : m_dir(dir)
-    {
-        QDir().mkpath(dir);
-        m_mounted = ::geteuid() == 0
-            && QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir}) == 0;
-    }
-    ~SmallFilesystem()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_dir});
-    }
-    bool Mounted() const { return m_mounted; }
-    // Writes a filler file until the filesystem has no room left.
-    bool Fill() const
-    {
-        QFile filler(m_dir + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        return filler.error() != QFileDevice::NoError;
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 }
 
@@ -97,7 +66,7 @@ private slots:
         if (!disk.Mounted())
             QSKIP("needs root to mount a small tmpfs");
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("Acme")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("Acme")));
         RegistryStore store;
         store.SetValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Kept"), {QStringLiteral("A"), REG_DWORD, QByteArray(4, '\1')});
         QCOMPARE(store.Save(RegistryStore::DefaultPath()), ERROR_SUCCESS);
@@ -106,7 +75,7 @@ private slots:
         QVERIFY(disk.Fill());
 
         const QString big(20000, QLatin1Char('x'));
-        QVERIFY(!profile.WriteString(Vendor, QStringLiteral("Vendor URL"), big));
+        QVERIFY(!profile.WriteString(Vendor, SizerProfile::VendorURLKey, big));
         QVERIFY(!theApp.WriteVendorSettings(big, big, big, big, big));
         store.SetValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Kept"), {QStringLiteral("B"), REG_SZ, big.toUtf8()});
         QCOMPARE(store.Save(RegistryStore::DefaultPath()), ERROR_REGISTRY_IO_FAILED);
@@ -118,6 +87,22 @@ private slots:
                  QStringList({"filler", "registry.reg", "tessaline-sizer.ini"}));
     }
 
+    void fullDiskAtTheFirstStartIsReported()
+    {
+        m_home->CopyShippedData();
+        SmallFilesystem disk(SettingsDir());
+        if (!disk.Mounted())
+            QSKIP("needs root to mount a small tmpfs");
+        QVERIFY(disk.Fill());
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(QStringLiteral("The vendor defaults cannot be saved: %1 cannot be written: No space left on "
+                                    "device\n\nThe program goes on without them and tries again at the next start.")
+                         .arg(CPrivateProfile::DefaultPath()));
+        QVERIFY(!theApp.InitInstance());
+        VERIFY_MESSAGE_BOXES(boxes);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }
+
     void replacementKeepsModeAndOwner()
     {
         const QString path = CPrivateProfile::DefaultPath();
@@ -126,7 +111,7 @@ private slots:
         const bool root = ::geteuid() == 0;
         if (root)
             QVERIFY(::chown(QFile::encodeName(path).constData(), 12345, 23456) == 0);
-        QVERIFY(CPrivateProfile(path).WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("x.example")));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("x.example")));
         struct stat after {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
         QCOMPARE(after.st_mode & 07777, 0640u);
@@ -134,6 +119,25 @@ private slots:
             QCOMPARE(after.st_uid, uid_t(12345));
             QCOMPARE(after.st_gid, gid_t(23456));
         }
+    }
+
+    void replacementThroughALinkReplacesItsTarget()
+    {
+        // Settings kept elsewhere, in a folder of dotfiles say, and linked into place.
+        const QString target = m_home->WorkDir() + QStringLiteral("/dotfiles/tessaline-sizer.ini");
+        WriteFile(target, "[Vendor]\nVendor Name=Acme\n");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0600) == 0);
+        const QString path = CPrivateProfile::DefaultPath();
+        QDir().mkpath(SettingsDir());
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("x.example")));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(ReadAll(target), QByteArray("[Vendor]\nVendor Name=Acme\nVendor URL=x.example\n"));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &after) == 0);
+        QCOMPARE(after.st_mode & 07777, 0600u);
+        QCOMPARE(QDir(SettingsDir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList {"tessaline-sizer.ini"});
     }
 
     void writeKeepsWhatItDoesNotUnderstand()
@@ -145,8 +149,8 @@ private slots:
         WriteFile(path, foreign);
         CPrivateProfile profile(path);
         QCOMPARE(profile.GetString(QStringLiteral("Other"), QStringLiteral("Key")), QStringLiteral("after the NUL"));
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("New")));
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("new.example")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("New")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("new.example")));
         QByteArray expected = foreign;
         expected.replace("Vendor Name=Old\n", "Vendor Name=New\n");
         expected.replace(QByteArray("odd\0line\n", 9), QByteArray("odd\0line\nVendor URL=new.example\n", 32));
@@ -169,13 +173,13 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, written);
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("Before")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("Before")));
         const QByteArray before = ReadAll(profile.Path());
-        QCOMPARE(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), value), written);
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Name")), written ? value : QStringLiteral("Before"));
+        QCOMPARE(profile.WriteString(Vendor, SizerProfile::VendorNameKey, value), written);
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorNameKey), written ? value : QStringLiteral("Before"));
         if (!written)
             QCOMPARE(ReadAll(profile.Path()), before);
-        QVERIFY(!profile.HasKey(QStringLiteral("Configurator"), QStringLiteral("Timeout")));
+        QVERIFY(!profile.HasKey(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
     }
 
     void unreadableProfileIsNeverReplaced_data()
@@ -199,8 +203,8 @@ private slots:
         const QFileInfo before(path);
         CPrivateProfile profile(path);
         QVERIFY(profile.Problem().contains(path));
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Name")), QString());
-        QVERIFY(!profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("x")));
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorNameKey), QString());
+        QVERIFY(!profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("x")));
         QCOMPARE(QFileInfo(path).size(), before.size());
         QCOMPARE(QFileInfo(path).isDir(), before.isDir());
     }
@@ -224,10 +228,10 @@ private slots:
         WriteFile(CPrivateProfile::DefaultPath(), "[Vendor]\nVendor Name=Orvane\nVendor eMail=kept@example.org\n");
         QVERIFY(!theApp.InitInstance());
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor eMail")), QStringLiteral("kept@example.org"));
-        QCOMPARE(profile.GetString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL")),
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorEMailKey), QStringLiteral("kept@example.org"));
+        QCOMPARE(profile.GetString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey),
                  QString::fromUtf8(BuildSettings::ConfiguratorURL));
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Fax Number")),
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorFaxKey),
                  QString::fromUtf8(BuildSettings::VendorTelephone));
         // Complete now: the next start writes nothing.
         const QByteArray healed = ReadAll(profile.Path());

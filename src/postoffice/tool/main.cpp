@@ -1,9 +1,13 @@
 // tessaline-postoffice: builds and keeps post office stores, the directories
 // from which the sizer reads post offices.
+#include "postoffice/PasswordMemory.h"
+#include "postoffice/PasswordPrompt.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
 #include "postoffice/PostOfficePassword.h"
 #include "postoffice/PostOfficeStoreWriter.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -11,7 +15,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -46,75 +49,78 @@ name, address. A post office's address is its location; "./" and "../" are
 taken from the directory of the store that names it.
 )";
 
-struct Arguments {
-    QString command;
-    QStringList positional;
-    std::map<QString, QString> options;
-    bool force = false;
-};
-
 int Fail(int code, const QString& message)
 {
     std::fprintf(stderr, "tessaline-postoffice: %s\n", qPrintable(message));
     return code;
 }
 
-std::optional<Arguments> Parse(const QStringList& args, QString& error)
+// The exit code for what made the store writer fail.
+int FailWith(const PostOfficeStoreWriter& writer)
 {
-    static const QStringList valued = {QStringLiteral("--name"), QStringLiteral("--store-version"),
-                                       QStringLiteral("--password-file"),
-                                       QStringLiteral("--current-password-file")};
-    Arguments parsed;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        QString arg = args[i];
-        if (arg == QLatin1String("--force")) {
-            parsed.force = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            QString value;
-            const qsizetype equals = arg.indexOf(QLatin1Char('='));
-            if (equals > 0) {
-                value = arg.mid(equals + 1);
-                arg.truncate(equals);
-            } else if (valued.contains(arg)) {
-                if (i + 1 >= args.size()) {
-                    error = QStringLiteral("%1 needs a value").arg(arg);
-                    return std::nullopt;
-                }
-                value = args[++i];
-            }
-            if (!valued.contains(arg)) {
-                error = QStringLiteral("unknown option %1").arg(arg);
-                return std::nullopt;
-            }
-            parsed.options[arg] = value;
-        } else if (parsed.command.isEmpty()) {
-            parsed.command = arg;
-        } else {
-            parsed.positional << arg;
-        }
+    switch (writer.LastFailure()) {
+    case PostOfficeStoreWriter::Failure::BadData: return Fail(DataError, writer.ErrorString());
+    case PostOfficeStoreWriter::Failure::NoInput: return Fail(NoInput, writer.ErrorString());
+    default: return Fail(CannotCreate, writer.ErrorString());
     }
-    return parsed;
 }
 
-QString Option(const Arguments& args, const char* name)
+struct Arguments {
+    QString command;
+    QStringList positional;
+    QString name;
+    QString storeVersion;
+    QString passwordFile;
+    QString currentPasswordFile;
+    bool force = false;
+};
+
+// The options are the same for every command; a command ignores those it does not use.
+std::optional<Arguments> Parse(const QStringList& arguments, bool& help, QString& error)
 {
-    const auto it = args.options.find(QString::fromLatin1(name));
-    return it == args.options.end() ? QString() : it->second;
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption(QStringList {QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption storeVersion(QStringLiteral("store-version"), QString(), QStringLiteral("N"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption currentPasswordFile(QStringLiteral("current-password-file"), QString(),
+                                                 QStringLiteral("FILE"));
+    const QCommandLineOption force(QStringLiteral("force"));
+    parser.addOptions({helpOption, name, storeVersion, passwordFile, currentPasswordFile, force});
+    // Refused in the words of every program of the package ("Unknown option 'x'.").
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    Arguments parsed;
+    parsed.positional = parser.positionalArguments();
+    if (!parsed.positional.isEmpty())
+        parsed.command = parsed.positional.takeFirst();
+    help = parser.isSet(helpOption) || parsed.command == QLatin1String("help");
+    parsed.name = parser.value(name);
+    parsed.storeVersion = parser.value(storeVersion);
+    parsed.passwordFile = parser.value(passwordFile);
+    parsed.currentPasswordFile = parser.value(currentPasswordFile);
+    parsed.force = parser.isSet(force);
+    return parsed;
 }
 
 // The password from the first line of a file, or typed on the terminal without echo.
 std::optional<QString> ReadPassword(const QString& file, const char* prompt, bool confirm, int& code, QString& error)
 {
+    PasswordMemory::Protect();
     if (!file.isEmpty()) {
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             code = NoInput;
             error = QStringLiteral("cannot read the password file %1: %2").arg(file, in.errorString());
             return std::nullopt;
         }
-        QString password = QString::fromUtf8(in.readLine(4096));
-        while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
-            password.chop(1);
+        QByteArray line = in.readLine(4096);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        QString password = QString::fromUtf8(line);
+        PasswordMemory::Wipe(line);
         if (password.isEmpty()) {
             code = DataError;
             error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);
@@ -127,35 +133,37 @@ std::optional<QString> ReadPassword(const QString& file, const char* prompt, boo
         error = QStringLiteral("no terminal to ask for the password; give it with a password file");
         return std::nullopt;
     }
-    const auto ask = [](const char* text) {
-        std::fprintf(stderr, "%s", text);
-        std::fflush(stderr);
-        termios saved {};
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-        char buffer[4096] = {};
-        const bool read = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fprintf(stderr, "\n");
-        QString password = read ? QString::fromUtf8(buffer) : QString();
-        while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
-            password.chop(1);
-        return password;
-    };
-    const QString password = ask(prompt);
-    if (password.isEmpty()) {
+    std::optional<QString> password = PasswordPrompt::ReadLine(QString::fromLatin1(prompt));
+    if (!password || password->isEmpty()) {
         code = DataError;
         error = QStringLiteral("the password is empty");
         return std::nullopt;
     }
-    if (confirm && ask("Type it again: ") != password) {
-        code = DataError;
-        error = QStringLiteral("the two passwords differ");
-        return std::nullopt;
+    if (confirm) {
+        std::optional<QString> again = PasswordPrompt::ReadLine(QStringLiteral("Type it again: "));
+        const bool same = again && *again == *password;
+        if (again)
+            PasswordMemory::Wipe(*again);
+        if (!same) {
+            PasswordMemory::Wipe(*password);
+            code = DataError;
+            error = QStringLiteral("the two passwords differ");
+            return std::nullopt;
+        }
     }
     return password;
+}
+
+// The hash record of a new password, which is wiped once hashed.
+std::optional<QString> HashPassword(QString& password)
+{
+    const QString record = PostOfficePassword::Hash(password);
+    PasswordMemory::Wipe(password);
+    if (record.isEmpty()) {
+        Fail(CannotCreate, QStringLiteral("cannot hash the password: the system's crypto library is missing"));
+        return std::nullopt;
+    }
+    return record;
 }
 
 int Create(const Arguments& args)
@@ -163,33 +171,33 @@ int Create(const Arguments& args)
     if (args.positional.size() != 1)
         return Fail(Usage, QStringLiteral("create needs the store's location"));
     PostOfficeDirectoryFile::Header header;
-    header.name = Option(args, "--name");
+    header.name = args.name;
     if (header.name.isEmpty())
         return Fail(Usage, QStringLiteral("create needs --name"));
-    if (const QString version = Option(args, "--store-version"); !version.isEmpty()) {
+    if (!args.storeVersion.isEmpty()) {
         bool ok = false;
-        header.version = version.toInt(&ok);
+        header.version = args.storeVersion.toInt(&ok);
         if (!ok || header.version < 1)
             return Fail(Usage, QStringLiteral("--store-version needs a whole number of 1 or more"));
     }
     int code = Ok;
     QString error;
-    const std::optional<QString> password
-        = ReadPassword(Option(args, "--password-file"), "New post office password: ", true, code, error);
+    std::optional<QString> password = ReadPassword(args.passwordFile, "New post office password: ", true, code, error);
     if (!password)
         return Fail(code, error);
-    header.password = PostOfficePassword::Hash(*password);
+    const std::optional<QString> record = HashPassword(*password);
+    if (!record)
+        return CannotCreate;
+    header.password = *record;
     PostOfficeStoreWriter writer(args.positional[0]);
     if (!writer.Create(header, args.force) || !writer.Commit())
-        return Fail(PostOfficeDirectoryFile::IsValidName(header.name) ? CannotCreate : DataError, writer.ErrorString());
+        return FailWith(writer);
     return Ok;
 }
 
 int OpenForAdding(PostOfficeStoreWriter& writer)
 {
-    if (!writer.Open())
-        return Fail(QFile::exists(writer.FilePath()) ? DataError : NoInput, writer.ErrorString());
-    return Ok;
+    return writer.Open() ? Ok : FailWith(writer);
 }
 
 int AddUser(const Arguments& args)
@@ -201,7 +209,7 @@ int AddUser(const Arguments& args)
         return code;
     const QString address = args.positional[1].trimmed() + QStringLiteral(" at ") + writer.Header().name;
     if (!writer.AddEntry(UserType, address) || !writer.Commit())
-        return Fail(DataError, writer.ErrorString());
+        return FailWith(writer);
     return Ok;
 }
 
@@ -217,7 +225,7 @@ int AddPostOffice(const Arguments& args)
     if (const int code = OpenForAdding(writer))
         return code;
     if (!writer.AddEntry(PostOfficeType, name + QStringLiteral(" at ") + location) || !writer.Commit())
-        return Fail(DataError, writer.ErrorString());
+        return FailWith(writer);
     return Ok;
 }
 
@@ -316,10 +324,11 @@ int Import(const Arguments& args)
             address = writer.Header().name;
         }
         if (!writer.AddEntry(*type, name + QStringLiteral(" at ") + address))
-            return bad(number, writer.ErrorString());
+            return writer.LastFailure() == PostOfficeStoreWriter::Failure::BadData ? bad(number, writer.ErrorString())
+                                                                                : FailWith(writer);
     }
     if (!writer.Commit())
-        return Fail(CannotCreate, writer.ErrorString());
+        return FailWith(writer);
     return Ok;
 }
 
@@ -328,9 +337,10 @@ int List(const Arguments& args)
     if (args.positional.size() != 1)
         return Fail(Usage, QStringLiteral("list needs the store's location"));
     PostOfficeStoreWriter writer(args.positional[0]);
-    QFile file(writer.FilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(args.positional[0], file.errorString()));
+    QFile file;
+    QString error;
+    if (!PostOfficeDirectoryFile::OpenRegular(file, writer.FilePath(), false, error))
+        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(args.positional[0], error));
     PostOfficeDirectoryFile::Header header;
     switch (PostOfficeDirectoryFile::ReadHeader(file, header)) {
     case PostOfficeDirectoryFile::Outcome::Ok: break;
@@ -339,15 +349,16 @@ int List(const Arguments& args)
     default: return Fail(DataError, QStringLiteral("%1: the header is not well formed").arg(file.fileName()));
     }
     std::printf("Post office %s, store version %d\n", qPrintable(header.name), header.version);
+    QByteArray line;
     PostOfficeLibrary::Entry entry;
     int users = 0, postOffices = 0, others = 0;
     for (;;) {
-        const auto outcome = PostOfficeDirectoryFile::ReadEntry(file, entry);
+        const auto outcome = PostOfficeDirectoryFile::ReadEntry(file, line, entry);
         if (outcome == PostOfficeDirectoryFile::Outcome::End)
             break;
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
             return Fail(DataError, QStringLiteral("%1: an entry line is not well formed").arg(file.fileName()));
-        std::printf("%u\t%s\n", entry.type, entry.address.toUtf8().constData());
+        std::printf("%u\t%.*s\n", entry.type, int(entry.address.size()), entry.address.data());
         if (entry.type == 45 || entry.type == 259)
             ++users;
         else if (entry.type == 273 || entry.type == 274)
@@ -368,19 +379,23 @@ int ChangePassword(const Arguments& args)
         return code;
     int code = Ok;
     QString error;
-    const std::optional<QString> current
-        = ReadPassword(Option(args, "--current-password-file"), "Current post office password: ", false, code, error);
+    std::optional<QString> current
+        = ReadPassword(args.currentPasswordFile, "Current post office password: ", false, code, error);
     if (!current)
         return Fail(code, error);
-    if (!PostOfficePassword::Verify(*current, check.Header().password))
+    const bool right = PostOfficePassword::Verify(*current, check.Header().password);
+    PasswordMemory::Wipe(*current);
+    if (!right)
         return Fail(NoPermission, QStringLiteral("the current password is not right"));
-    const std::optional<QString> password
-        = ReadPassword(Option(args, "--password-file"), "New post office password: ", true, code, error);
+    std::optional<QString> password = ReadPassword(args.passwordFile, "New post office password: ", true, code, error);
     if (!password)
         return Fail(code, error);
+    const std::optional<QString> record = HashPassword(*password);
+    if (!record)
+        return CannotCreate;
     PostOfficeStoreWriter writer(args.positional[0]);
-    if (!writer.Open(PostOfficePassword::Hash(*password)) || !writer.Commit())
-        return Fail(CannotCreate, writer.ErrorString());
+    if (!writer.Open(*record) || !writer.Commit())
+        return FailWith(writer);
     return Ok;
 }
 
@@ -389,16 +404,12 @@ int ChangePassword(const Arguments& args)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
-        std::fputs(UsageText, stdout);
-        return Ok;
-    }
+    bool help = false;
     QString error;
-    const std::optional<Arguments> args = Parse(arguments, error);
+    const std::optional<Arguments> args = Parse(QCoreApplication::arguments(), help, error);
     if (!args)
         return Fail(Usage, error + QStringLiteral(" (see --help)"));
-    if (args->command == QLatin1String("help")) {
+    if (help) {
         std::fputs(UsageText, stdout);
         return Ok;
     }

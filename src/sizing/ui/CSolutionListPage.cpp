@@ -25,7 +25,6 @@
 #include "sizing/ui/CSizerProgressDlg.h"
 #include "wizard/ui/CWizardDlg.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -163,7 +162,7 @@ void CSolutionListPage::GenerateReport()
         SaveReport();
 
     const ReportContent content{*g_pSizingInputs, *g_pTotals, *g_pVendorInfo, CheckedSolutions()};
-    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(content, m_strTemplatePath, m_strReportPath);
+    const ReportGenerator::Outcome outcome = ReportGenerator::Generate(content, m_strTemplatePath, ReportWorkspace::WriteReport);
     switch (outcome.status) {
     case ReportGenerator::Status::TemplateUnreadable:
         MessageBox(QStringLiteral("Unable to open report template file"));
@@ -259,12 +258,12 @@ void CSolutionListPage::ConfigureSolution()
         return;
     }
     const QString probe = g_strTempDir + QStringLiteral("/test.html");
-    if (auto error = FileOperations::CreateEmpty(probe)) {
+    if (auto error = ReportWorkspace::CreateEmpty(probe)) {
         ReportFileError(*error);
         return;
     }
     const ShellAssociation browser = ShellAssociation::ForFile(probe);
-    QFile::remove(probe);
+    ReportWorkspace::RemoveFile(probe);
     if (browser.Error() == ShellAssociation::NoAssociation) {
         MessageBox(QStringLiteral("The program is unable to locate web browser"));
         return;

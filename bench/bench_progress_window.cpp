@@ -64,9 +64,12 @@ void WriteRows(const QString& path, int rows)
     file.write(chunk);
 }
 
-// Milliseconds of one computation; aborts when a row was used.
+// Milliseconds of one computation; aborts when a row was used. The events
+// that the window's last showing left behind are handled first, untimed, as
+// the wizard's event loop does between two computations.
 double Timed(const QString& dataDir, ProgressService& progress)
 {
+    QCoreApplication::processEvents();
     CSizingInputs inputs(1000, 40.0);
     int check = 0;
     QElapsedTimer timer;

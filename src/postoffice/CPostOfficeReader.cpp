@@ -97,6 +97,8 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
             position = std::min(position + 10, 95);
             progress.SetProgress(position);
         }
+        if (progress.Stopped())
+            return fail();
     } while (count == PostOfficeLibrary::ListBatch);
 
     library.VimClosePostOffice(session);

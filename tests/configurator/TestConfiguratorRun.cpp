@@ -171,7 +171,7 @@ private slots:
         WriteTimeout("5");
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const CandidateChecker checker = ConfiguratorChecker();
-        QVERIFY(theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+        QVERIFY(theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                                           QStringLiteral("http://%1:%2/configure?").arg(host).arg(m_server->Port())));
         int calls = 0;
         std::vector<std::unique_ptr<CandidateCheck>> checks;

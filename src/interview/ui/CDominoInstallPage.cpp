@@ -1,5 +1,6 @@
 #include "interview/ui/CDominoInstallPage.h"
 
+#include "platform/MessageBoxService.h"
 #include "platform/NumberFormat.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "platform/ui/DataExchange.h"
@@ -63,6 +64,22 @@ int CDominoInstallPage::LoadFromInputs()
     m_pTotal->setText(FormatDouble("%.4f", g_pSizingInputs->m_dTotalStorage));
     SetEditText(m_pUsers, QString::asprintf("%d", m_nUsers));
     return 1;
+}
+
+void CDominoInstallPage::OnArrive(bool /*newRoad*/)
+{
+    g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
+    LoadFromInputs();
+}
+
+bool CDominoInstallPage::CanLeave()
+{
+    if (m_nStoragePerUser >= 2 && m_nStoragePerUser <= 100)
+        return true;
+    MessageBox(QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size"));
+    // The correction is typed where the refused value stands, not over the users.
+    FocusControl(MailboxId);
+    return false;
 }
 
 void CDominoInstallPage::OnFieldChanged()

@@ -1,6 +1,8 @@
 #include "interview/ui/CInterviewMethodPage.h"
-#include "postoffice/PostOfficeGlobals.h"
 
+#include "postoffice/PostOfficeGlobals.h"
+#include "wizard/WizardFrame.h"
+#include "wizard/WizardPages.h"
 
 #include <QRadioButton>
 
@@ -28,4 +30,12 @@ void CInterviewMethodPage::OnInitDialog()
     g_bAutoDetect = 1;
     connect(autoDetect, &QRadioButton::clicked, this, [] { g_bAutoDetect = 1; });
     connect(offline, &QRadioButton::clicked, this, [] { g_bAutoDetect = 0; });
+}
+
+void CInterviewMethodPage::OnLeave()
+{
+    if (WizardFrame* frame = Frame()) {
+        frame->SetPageEnabled(WizardPage::AutoDetect, g_bAutoDetect ? 1 : 0);
+        frame->SetPageEnabled(WizardPage::Offline, g_bAutoDetect ? 0 : 1);
+    }
 }

@@ -1,7 +1,7 @@
 #include "interview/ui/COfflineInterviewPage.h"
 
 #include "postoffice/CPostOfficeTotals.h"
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 #include "platform/ui/DataExchange.h"
 #include "postoffice/PostOfficeGlobals.h"
 
@@ -64,7 +64,7 @@ void COfflineInterviewPage::OnFieldChanged(const int& value, int& valid, const i
 
 void COfflineInterviewPage::EnableNext(int enable)
 {
-    if (CWizardDlg* frame = Frame())
+    if (WizardFrame* frame = Frame())
         frame->EnableNext(enable);
 }
 
@@ -89,4 +89,11 @@ void COfflineInterviewPage::Reset()
 bool COfflineInterviewPage::IsComplete() const
 {
     return m_bPostOfficesValid == 1 && m_bStorageValid == 1 && m_bUsersValid == 1;
+}
+
+void COfflineInterviewPage::OnArrive(bool newRoad)
+{
+    if (newRoad)
+        Reset();
+    EnableNext(IsComplete());
 }

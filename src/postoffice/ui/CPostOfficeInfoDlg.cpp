@@ -1,7 +1,6 @@
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
 
 #include "postoffice/CPostOffice.h"
-#include "postoffice/ui/CAutoDetectPage.h"
 #include "platform/ui/DialogBuilder.h"
 
 #include <QLabel>
@@ -36,14 +35,13 @@ DialogTemplate Layout()
 
 }
 
-CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CAutoDetectPage& page, QWidget* parent)
+CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CPostOffice* record, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("postOfficeInfoDlg"));
     m_controls = DialogBuilder::BuildWindow(this, Layout());
     connect(qobject_cast<QPushButton*>(Control(OkId)), &QPushButton::clicked, this, &QDialog::accept);
 
-    const CPostOffice* record = page.FindSelected(page.m_selectedList->currentRow());
     if (!record)
         return;
     const QHash<int, QString> texts = {

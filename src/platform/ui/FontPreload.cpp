@@ -34,14 +34,17 @@ FontPreload::FontPreload()
 {
     Wait();
     Loading& loading = TheLoading();
+    // On one processor the thread could only take turns with its creator:
+    // its start and its own heap would be all it adds.
+    if (sched_getaffinity(0, sizeof loading.allowed, &loading.allowed) == 0 && CPU_COUNT(&loading.allowed) < 2)
+        return;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     // Linux queues a new thread on its creator's processor, where it can wait
     // some milliseconds for the scheduler's next balancing while other
     // processors idle: this one starts on another.
     const int here = sched_getcpu();
-    loading.placed = here >= 0 && sched_getaffinity(0, sizeof loading.allowed, &loading.allowed) == 0
-        && CPU_ISSET(here, &loading.allowed) && CPU_COUNT(&loading.allowed) > 1;
+    loading.placed = here >= 0 && CPU_ISSET(here, &loading.allowed);
     if (loading.placed) {
         cpu_set_t elsewhere = loading.allowed;
         CPU_CLR(here, &elsewhere);

@@ -356,12 +356,14 @@ void TestPostOfficeReader::barPositions()
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    QCOMPARE(progress.positions.size(), entries + 1);
-    QCOMPARE(progress.positions.last(), 100);
-    for (int i = 0; i < entries; ++i)
-        QCOMPARE(progress.positions[i], std::min(10 * (i + 1), 95));
+    // Ten an entry up to 95, each move told once, then 100 once measured.
+    QList<int> expected;
+    for (int i = 0; i < std::min(entries, 10); ++i)
+        expected << std::min(10 * (i + 1), 95);
+    expected << 100;
+    QCOMPARE(progress.positions, expected);
     if (lastBeforeMeasuring >= 0)
-        QCOMPARE(progress.positions[entries - 1], lastBeforeMeasuring);
+        QCOMPARE(progress.positions[progress.positions.size() - 2], lastBeforeMeasuring);
 }
 
 void TestPostOfficeReader::addressTexts_data()
@@ -473,7 +475,9 @@ void TestPostOfficeReader::listingFailureAfterCountedEntries()
     QCOMPARE(progress.calls.first(), QStringLiteral("show"));
     QCOMPARE(progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!progress.calls.contains(QStringLiteral("Finished")));
-    QCOMPARE(progress.positions.size(), 20); // the first batch was read
+    // The first batch was read and its entries counted.
+    QCOMPARE(reader.m_nUsers, 20);
+    QCOMPARE(progress.positions, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 95}));
 }
 
 void TestPostOfficeReader::entryLines_data()

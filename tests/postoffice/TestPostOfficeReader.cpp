@@ -38,6 +38,29 @@ QString StoreFile(const QString& location)
     return QDir(location).filePath(PostOfficeDirectoryFile::FileName);
 }
 
+// The addresses of a listing in batches that come with their entries.
+QStringList ListWithEntries(const QString& location)
+{
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    if (library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session) != 0
+        || library.VimOpenDirectory(session, QString(), directory) != 0)
+        return {QStringLiteral("cannot open")};
+    quint64 position = 0;
+    PostOfficeLibrary::Entries entries {};
+    QStringList addresses;
+    quint16 count = 0;
+    do {
+        count = 20;
+        if (library.VimListEntries(directory, position, entries, count) != 0)
+            return {QStringLiteral("listing failed")};
+        for (int i = 0; i < count; ++i)
+            addresses << QString::fromUtf8(entries[i].address);
+    } while (count == 20);
+    library.VimClosePostOffice(session);
+    return addresses;
+}
+
 }
 
 class TestPostOfficeReader : public QObject {
@@ -237,6 +260,7 @@ void TestPostOfficeReader::listingInBatches()
     expected << entries % 20;
     QCOMPARE(batches, expected);
     QCOMPARE(addresses.size(), entries);
+    QCOMPARE(ListWithEntries(location), addresses);
     if (entries > 0)
         QCOMPARE(addresses.last(), QStringLiteral("User%1 at HQ").arg(entries));
     // After the close the handle is gone.
@@ -292,6 +316,7 @@ void TestPostOfficeReader::entriesFarApartInOneBatch()
     } while (count == 20);
     library.VimClosePostOffice(session);
     QCOMPARE(addresses, expected);
+    QCOMPARE(ListWithEntries(location), expected);
 
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
@@ -380,6 +405,9 @@ void TestPostOfficeReader::addressTexts_data()
     QTest::newRow("two blanks") << "B  x  C" << 0 << "B" << "C";
     QTest::newRow("two blanks, own name") << "B  x  a" << 1 << "" << "";
     QTest::newRow("fourth field ignored") << "B x C D" << 0 << "B" << "C";
+    QTest::newRow("not ASCII") << QStringLiteral("Zürich x Genève") << 0 << QStringLiteral("Zürich")
+                               << QStringLiteral("Genève");
+    QTest::newRow("only A to Z fold") << QStringLiteral("B x \u00e0") << 0 << "B" << QStringLiteral("\u00e0");
 }
 
 void TestPostOfficeReader::addressTexts()
@@ -410,14 +438,18 @@ void TestPostOfficeReader::relativeLocationsAreTakenFromTheStore()
     const QString location = Location(QStringLiteral("sites/HQ"));
     TestStores::Make(location, QStringLiteral("HQ"), Password,
                      {{273, QStringLiteral("EAST at ../EAST")}, {273, QStringLiteral("SUB at ./sub")},
-                      {274, QStringLiteral("WEST at /srv/po/west")}});
+                      {274, QStringLiteral("WEST at /srv/po/west")},
+                      {273, QStringLiteral("NORTH  at  ./north/../far  beyond")}});
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    QCOMPARE(int(reader.m_discovered.size()), 3);
+    QCOMPARE(int(reader.m_discovered.size()), 4);
     QCOMPARE(reader.m_discovered[0]->m_strLocation, Location(QStringLiteral("sites/EAST")));
     QCOMPARE(reader.m_discovered[1]->m_strLocation, Location(QStringLiteral("sites/HQ/sub")));
     QCOMPARE(reader.m_discovered[2]->m_strLocation, QStringLiteral("/srv/po/west"));
+    // Blanks between the fields of a resolved address are made single.
+    QCOMPARE(reader.m_discovered[3]->m_strName, QStringLiteral("NORTH"));
+    QCOMPARE(reader.m_discovered[3]->m_strLocation, Location(QStringLiteral("sites/HQ/far")));
 }
 
 void TestPostOfficeReader::storageIsTheFilesDirectlyInTheLocation()

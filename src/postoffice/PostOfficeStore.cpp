@@ -40,6 +40,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     session = m_nextHandle++;
     Session& opened = m_sessions[session];
     opened.location = location;
+    opened.cleanLocation = QDir::cleanPath(location).toUtf8();
     opened.entriesStart = file->pos();
     opened.reader = std::make_unique<PostOfficeDirectoryReader>(*file);
     opened.file = std::move(file);
@@ -157,7 +158,7 @@ PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& en
     }
     for (int i = 0; i < session.batchSize; ++i) {
         if (IsPostOfficeType(entries[i].type))
-            Resolve(session.location, entries[i], session.texts[i]);
+            Resolve(session, entries[i], session.texts[i]);
     }
     return 0;
 }
@@ -185,7 +186,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
         entry.address = address;
     }
     if (IsPostOfficeType(entry.type))
-        Resolve(session->location, entry, session->text);
+        Resolve(*session, entry, session->text);
     return 0;
 }
 
@@ -221,11 +222,45 @@ QByteArrayView NextField(QByteArrayView& rest)
     return field;
 }
 
+// ResolveLocation for a location cleaned already and from the root, on
+// bytes: as far as named is "./" and "../" steps, then plain names. False
+// for any other named, which the general way resolves.
+bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& resolved)
+{
+    if (!location.startsWith('/') || location.startsWith("//"))
+        return false;
+    qsizetype kept = location.size();
+    for (;;) {
+        if (named.startsWith("./")) {
+            named = named.sliced(2);
+        } else if (named.startsWith("../")) {
+            if (kept <= 1)
+                return false; // above the root
+            kept = location.first(kept).lastIndexOf('/');
+            named = named.sliced(3);
+        } else {
+            break;
+        }
+    }
+    for (QByteArrayView rest = named;;) {
+        const qsizetype slash = rest.indexOf('/');
+        const QByteArrayView name = rest.first(slash < 0 ? rest.size() : slash);
+        if (name.isEmpty() || name == "." || name == "..")
+            return false;
+        if (slash < 0)
+            break;
+        rest = rest.sliced(slash + 1);
+    }
+    // The root alone is the one clean location with a slash at its end.
+    resolved.append(location.first(kept <= 1 ? 0 : kept)).append('/').append(named);
+    return true;
+}
+
 }
 
 // A post office entry whose location is relative: its fields joined by
 // single blanks, the location taken from the store's directory.
-void PostOfficeStore::Resolve(const QString& location, Entry& entry, QByteArray& storage)
+void PostOfficeStore::Resolve(const Session& session, Entry& entry, QByteArray& storage)
 {
     QByteArrayView rest = entry.address;
     const QByteArrayView name = NextField(rest);
@@ -233,8 +268,11 @@ void PostOfficeStore::Resolve(const QString& location, Entry& entry, QByteArray&
     const QByteArrayView named = NextField(rest);
     if (!named.startsWith("./") && !named.startsWith("../"))
         return;
-    QByteArray text = name.toByteArray();
-    text.append(' ').append(second).append(' ').append(ResolveLocation(location, QString::fromUtf8(named)).toUtf8());
+    QByteArray text;
+    text.reserve(entry.address.size() + session.cleanLocation.size() + 2);
+    text.append(name).append(' ').append(second).append(' ');
+    if (!ResolveQuickly(session.cleanLocation, named, text))
+        text.append(ResolveLocation(session.location, QString::fromUtf8(named)).toUtf8());
     for (QByteArrayView field = NextField(rest); !field.isEmpty(); field = NextField(rest))
         text.append(' ').append(field);
     storage = std::move(text);

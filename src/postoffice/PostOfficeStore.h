@@ -43,6 +43,7 @@ private:
     };
     struct Session {
         QString location;
+        QByteArray cleanLocation; // cleaned, in UTF-8, for resolving the locations of entries
         std::unique_ptr<QFile> file;
         std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
@@ -65,7 +66,7 @@ private:
     static Result List(Session& session, quint64& position, quint16& count);
     static Result HandOut(Session& session, Entries& entries);
     static Result ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage);
-    static void Resolve(const QString& location, Entry& entry, QByteArray& storage);
+    static void Resolve(const Session& session, Entry& entry, QByteArray& storage);
 
     std::map<quint32, Session> m_sessions;
     quint32 m_lastHandle = 0;

@@ -81,6 +81,8 @@ private slots:
     void addressTexts_data();
     void addressTexts();
     void relativeLocationsAreTakenFromTheStore();
+    void relativeLocationForms_data();
+    void relativeLocationForms();
     void storageIsTheFilesDirectlyInTheLocation();
     void storageOfAStore();
     void listingFailureAfterCountedEntries();
@@ -450,6 +452,31 @@ void TestPostOfficeReader::relativeLocationsAreTakenFromTheStore()
     // Blanks between the fields of a resolved address are made single.
     QCOMPARE(reader.m_discovered[3]->m_strName, QStringLiteral("NORTH"));
     QCOMPARE(reader.m_discovered[3]->m_strLocation, Location(QStringLiteral("sites/HQ/far")));
+}
+
+void TestPostOfficeReader::relativeLocationForms_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("storeSuffix"); // how the store's location is written
+    for (const char* named : {"./sub", "../EAST", "./../EAST", "../../up", "./a/./b", "./a/../b", "../a//b", "./a/",
+                              "../", "./", "./..", "./.a/..b", "../../../../../../../../../../../../../../top"}) {
+        for (const char* suffix : {"", "/", "/.", "/../HQ", "//"})
+            QTest::addRow("%s in HQ%s", named, suffix) << QString::fromLatin1(named) << QString::fromLatin1(suffix);
+    }
+}
+
+// A relative location is the store's location and it, cleaned, however either is written.
+void TestPostOfficeReader::relativeLocationForms()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, storeSuffix);
+    const QString location = Location(QStringLiteral("sites/HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, {{273, QStringLiteral("NAMED at ") + named}});
+    CPostOfficeReader reader(location + storeSuffix, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QCOMPARE(int(reader.m_discovered.size()), 1);
+    QCOMPARE(reader.m_discovered[0]->m_strLocation, QDir::cleanPath(location + storeSuffix + QLatin1Char('/') + named));
 }
 
 void TestPostOfficeReader::storageIsTheFilesDirectlyInTheLocation()

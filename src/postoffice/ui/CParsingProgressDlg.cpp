@@ -4,6 +4,7 @@
 #include "platform/ui/DialogBuilder.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
     m_strStatus = text;
     m_pStatus->setText(text);
     // The status line grows with its text, up to the window's right margin.
-    m_pStatus->resize(std::clamp(m_pStatus->sizeHint().width(), m_pStatus->width(),
+    m_pStatus->resize(std::clamp(StatusWidth(), m_pStatus->width(),
                                  width() - m_pStatus->x() - m_pStatus->x()),
                       m_pStatus->height());
     Repaint(m_pStatus);
@@ -74,6 +75,21 @@ void CParsingProgressDlg::SetProgress(int position)
 void CParsingProgressDlg::Close()
 {
     hide();
+}
+
+// The label's own measure of its text, kept for each text and font: every
+// read shows the same few texts, and measuring one costs more than painting it.
+int CParsingProgressDlg::StatusWidth() const
+{
+    static QHash<QString, int> widths;
+    const QString key = m_pStatus->text() + QLatin1Char('\n') + m_pStatus->font().key();
+    auto known = widths.constFind(key);
+    if (known == widths.cend()) {
+        if (widths.size() == MostKeptWidths)
+            widths.clear();
+        known = widths.insert(key, m_pStatus->sizeHint().width());
+    }
+    return *known;
 }
 
 int CParsingProgressDlg::Progress() const

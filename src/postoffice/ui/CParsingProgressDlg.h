@@ -28,6 +28,9 @@ public:
     QString m_strStatus;
 
 private:
+    static constexpr int MostKeptWidths = 64;
+
+    int StatusWidth() const;
     void Repaint(QWidget* changed);
 
     QLabel* m_pStatus = nullptr;

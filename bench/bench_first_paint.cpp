@@ -1,9 +1,9 @@
 // Start to first paint and peak memory of the sizer against a minimal Qt
 // Widgets program, in one run: runs alternate between the two, under the
-// offscreen platform and, when Xvfb is installed, on a virtual X server.
-// Both are timed from outside, from starting the process to the line it
-// writes once its first window has painted; peak memory is the process's
-// VmHWM at that moment.
+// offscreen platform, when Xvfb is installed on a virtual X server, and when
+// weston is installed natively on its headless Wayland backend. Both are timed
+// from outside, from starting the process to the line it writes once its first
+// window has painted; peak memory is the process's VmHWM at that moment.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -138,6 +138,41 @@ private:
     QString m_display;
 };
 
+// A headless Wayland compositor for the runs, or none when weston is not installed.
+class HeadlessCompositor {
+public:
+    HeadlessCompositor()
+    {
+        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        if (weston.isEmpty() || !m_runtime.isValid())
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_server.setProcessEnvironment(environment);
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=bench"),
+                                QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + m_runtime.filePath(QStringLiteral("log"))});
+        // The socket is there once the compositor accepts clients.
+        for (int i = 0; i < 100 && !QFile::exists(m_runtime.filePath(QStringLiteral("bench"))); ++i)
+            m_server.waitForFinished(100);
+        if (QFile::exists(m_runtime.filePath(QStringLiteral("bench"))))
+            m_runtimeDir = m_runtime.path();
+    }
+    ~HeadlessCompositor()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    // The runtime directory that holds the compositor's socket "bench"; empty without one.
+    QString RuntimeDir() const { return m_runtimeDir; }
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_server;
+    QString m_runtimeDir;
+};
+
 }
 
 int main(int argc, char** argv)
@@ -169,6 +204,19 @@ int main(int argc, char** argv)
             measured.push_back(*f);
     } else {
         std::printf("Xvfb: not available; no figures\n");
+    }
+
+    HeadlessCompositor compositor;
+    if (!compositor.RuntimeDir().isEmpty()) {
+        QProcessEnvironment wayland = environment;
+        wayland.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("bench"));
+        wayland.insert(QStringLiteral("XDG_RUNTIME_DIR"), compositor.RuntimeDir());
+        wayland.remove(QStringLiteral("DISPLAY"));
+        if (const std::optional<Figures> f = Measure("Wayland", wayland, work.path()))
+            measured.push_back(*f);
+    } else {
+        std::printf("Wayland: weston not available; no figures\n");
     }
 
     // The worse platform stands for the figure.

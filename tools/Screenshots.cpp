@@ -30,7 +30,7 @@ public:
     {
     }
 
-    void RunWizard() override
+    void RunSession() override
     {
         CreateWizard();
         CWizardDlg* frame = Frame();

@@ -63,12 +63,11 @@ void WizardShell::CreateWizard()
     for (int i = 0; i < WizardPage::Count; ++i)
         m_pages[size_t(i)] = MakePage(WizardPage::Index(i));
     m_pFrame = std::make_unique<CWizardDlg>();
-    g_pAutoDetectPage = qobject_cast<CAutoDetectPage*>(m_pages[WizardPage::AutoDetect].get());
     for (const std::unique_ptr<CWizardPage>& page : m_pages)
         m_pFrame->AddPage(page->Template().caption, page.get(), unsigned(page->DialogId()));
 }
 
-void WizardShell::RunWizard()
+void WizardShell::RunSession()
 {
     CreateWizard();
     // Modal to nothing but itself, so the help window stays usable beside it.
@@ -82,7 +81,6 @@ void WizardShell::DestroyWizard()
     if (!m_pFrame)
         return;
     m_pFrame->DestroyPages();
-    g_pAutoDetectPage = nullptr;
     for (std::unique_ptr<CWizardPage>& page : m_pages)
         page.reset();
     m_pFrame.reset();

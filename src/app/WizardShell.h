@@ -18,10 +18,10 @@ public:
 
     void SetDialogColours() override;
     // Creates the wizard, runs it modally and destroys it.
-    void RunWizard() override;
+    void RunSession() override;
     int CurrentPageIndex() const override;
 
-    // The pieces of RunWizard, for runs that drive the frame without blocking.
+    // The pieces of RunSession, for runs that drive the frame without blocking.
     void CreateWizard();
     void DestroyWizard();
     CWizardDlg* Frame() const { return m_pFrame.get(); }

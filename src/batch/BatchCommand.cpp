@@ -1,6 +1,6 @@
 #include "batch/BatchCommand.h"
 
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswersFile.h"
 #include "batch/CBatchShell.h"
 #include "batch/StderrMessageBoxes.h"
 #include "platform/DataFiles.h"

@@ -1,6 +1,7 @@
 #include "batch/CBatchShell.h"
 
-#include "batch/BatchCommand.h"
+#include "answers/VisibleText.h"
+#include "batch/BatchExitCode.h"
 #include "batch/PasswordSource.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
@@ -9,6 +10,7 @@
 #include "platform/ProgressService.h"
 #include "postoffice/CPostOffice.h"
 #include "postoffice/CPostOfficeReader.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/ParsingProgress.h"
 #include "postoffice/PasswordMemory.h"
@@ -45,7 +47,7 @@ public:
 
 void PrintError(const QString& text)
 {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((VisibleText(text) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -56,7 +58,7 @@ CBatchShell::CBatchShell(const Request& request)
 {
 }
 
-void CBatchShell::RunWizard()
+void CBatchShell::RunSession()
 {
     g_bAutoDetect = m_request.answers.m_bAutoDetect;
     if ((g_bAutoDetect && !ReadPostOffices()) || !DominoUsersInRange()) {
@@ -95,22 +97,20 @@ void CBatchShell::RunWizard()
 bool CBatchShell::ReadPostOffices()
 {
     NoParsingProgress progress;
-    QList<CAnswers::PostOffice> read;
     for (const CAnswers::PostOffice& po : std::as_const(m_request.answers.m_postOffices)) {
         const auto fault = [&](const QString& message) {
-            PrintError(QStringLiteral("%1:%2: [Post Office] %3: %4")
+            PrintError(QStringLiteral("%1:%2: [%3] %4: %5")
                            .arg(m_request.answersPath)
                            .arg(po.m_nLine)
-                           .arg(po.m_strName, message));
+                           .arg(po.m_strSection, po.m_strName, message));
             return false;
         };
-        for (const CAnswers::PostOffice& earlier : std::as_const(read)) {
-            if (CPostOffice::IsSameName(earlier.m_strName, po.m_strName))
-                return fault(QStringLiteral("The Post Office \"%1\" already in list").arg(po.m_strName));
-        }
+        if (g_pPostOffices->IsSelected(po.m_strName))
+            return fault(QStringLiteral("The Post Office \"%1\" already in list").arg(po.m_strName));
         QString error;
         std::optional<QString> password = po.m_strPasswordFile.isEmpty()
-            ? PasswordSource::FromStandardInput(QStringLiteral("Password for post office %1: ").arg(po.m_strName), error)
+            ? PasswordSource::FromStandardInput(
+                  VisibleText(QStringLiteral("Password for post office %1: ").arg(po.m_strName)), error)
             : PasswordSource::FromFile(po.m_strPasswordFile, error);
         if (!password)
             return fault(error);
@@ -123,7 +123,8 @@ bool CBatchShell::ReadPostOffices()
         g_pTotals->m_nUsers += reader.m_nUsers;
         g_pTotals->m_fStorageMB += reader.m_fStorageMB;
         g_pTotals->m_nPostOffices += reader.m_nPostOffices;
-        read << po;
+        g_pPostOffices->AddSelected(std::make_unique<CPostOffice>(po.m_strLocation, po.m_strName, reader.m_nUsers,
+                                                                  reader.m_fStorageMB, reader.m_nPostOffices));
     }
     return true;
 }

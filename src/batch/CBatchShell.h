@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/CAnswers.h"
+#include "answers/CAnswers.h"
 #include "session/AppShell.h"
 
 #include <QList>
@@ -23,7 +23,7 @@ public:
     explicit CBatchShell(const Request& request);
 
     void SetDialogColours() override {}
-    void RunWizard() override;
+    void RunSession() override;
     int CurrentPageIndex() const override { return -1; }
 
     int ExitCode() const { return m_nExitCode; }

@@ -43,7 +43,6 @@ public:
 
     static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
     static constexpr qsizetype MaxErrorTextLength = 512;
-    static constexpr int DefaultTimeoutSeconds = 30;
 
     QString m_strService;
     QString m_strServer;

@@ -1,6 +1,5 @@
 #include "configurator/ConfiguratorRun.h"
 
-#include "configurator/CConfiguratorCheck.h"
 #include "platform/StringToInt.h"
 #include "settings/RegistrySnapshot.h"
 #include "settings/SizerProfile.h"
@@ -13,7 +12,7 @@ int ReadTimeoutMilliseconds()
 {
     int seconds = StringToInt(SizerProfile::Open().GetString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
     if (seconds <= 0)
-        seconds = CConfiguratorCheck::DefaultTimeoutSeconds;
+        seconds = ConfiguratorRun::DefaultTimeoutSeconds;
     return qMin(seconds, INT_MAX / 1000) * 1000;
 }
 

@@ -7,6 +7,8 @@
 // user's proxy settings, read once.
 class ConfiguratorRun {
 public:
+    static constexpr int DefaultTimeoutSeconds = 30;
+
     // Reads the time-out and the proxy settings now.
     ConfiguratorRun();
 

@@ -43,6 +43,7 @@ struct ControlTemplate {
     QString text;
     unsigned style = ControlStyle::None;
     QString accessibleName = {}; // for controls whose own text or label does not say what they are
+    QString accessibleDescription = {}; // what an assistive tool adds to the name, such as an edit's range
 };
 
 // A dialog or wizard page as data: its size in dialog units and its controls

@@ -18,7 +18,6 @@ public:
     static ShellAssociation ForFile(const QString& path);
 
     int Error() const { return m_nError; }
-    QString Executable() const { return m_strExecutable; }
     // Starts the program on target, a file path or a URL, without waiting for
     // it; false when it could not be started.
     bool Open(const QString& target) const;

@@ -99,7 +99,9 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
         return fail();
 
     progress.SetStatusText(QStringLiteral("Parsing Directory Info"));
-    // The bar moves on by ten an entry up to 95, then stands; it is told only of a move.
+    // The bar moves on by ten an entry up to 95, then stands. The window is
+    // told of each move, and after them once a batch, which lets it run the
+    // program's events now and then.
     int position = 0;
     const QByteArray ownName = m_strName.toUtf8();
     quint64 listing = 0;
@@ -116,10 +118,14 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
             else if (IsOneOf(entries[i].type, PostOfficeTypes))
                 ExaminePostOfficeEntry(entries[i].address, ownName);
         }
+        if (count > 0 && position == 95)
+            progress.SetProgress(position);
         for (int i = 0; i < count && position < 95; ++i) {
             position = std::min(position + 10, 95);
             progress.SetProgress(position);
         }
+        if (progress.Stopped())
+            return fail();
     } while (count == PostOfficeLibrary::ListBatch);
 
     library.VimClosePostOffice(session);

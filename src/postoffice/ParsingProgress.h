@@ -11,4 +11,6 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetProgress(int position) = 0; // 0 to 100
     virtual void Close() = 0;
+    // True once the read is to stop, unfinished: the program is ending.
+    virtual bool Stopped() const { return false; }
 };

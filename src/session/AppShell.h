@@ -5,8 +5,9 @@ class AppShell {
 public:
     virtual ~AppShell() = default;
     virtual void SetDialogColours() = 0;
-    // Creates the wizard frame and its pages, runs it modally and destroys them.
-    virtual void RunWizard() = 0;
+    // Asks the session's questions and sizes from the answers: the wizard,
+    // run modally, or an answers file.
+    virtual void RunSession() = 0;
     // The index of the page the wizard shows; -1 while there is none.
     virtual int CurrentPageIndex() const = 0;
 };

@@ -156,7 +156,7 @@ bool CSizerApp::InitInstance()
     StartSession();
 
     if (m_pShell)
-        m_pShell->RunWizard();
+        m_pShell->RunSession();
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "report/ReportGlobals.h"
@@ -13,6 +14,8 @@ void StartSession()
     g_pSizingInputs = new CSizingInputs(0, 0.0);
     delete g_pTotals;
     g_pTotals = new CPostOfficeTotals;
+    delete g_pPostOffices;
+    g_pPostOffices = new CPostOfficeSelection;
 }
 
 void ResetSession()

@@ -4,7 +4,7 @@
 // keeps its own globals (sizing, post office, settings and report globals);
 // these two start and end them together.
 
-// Creates the sizing inputs and the installation totals afresh.
+// Creates the sizing inputs, the installation totals and its post offices afresh.
 void StartSession();
 // Frees the session records and puts every session global back to its
 // initial value; tests call it between cases.

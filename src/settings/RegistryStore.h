@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/RegistryValue.h"
 #include "settings/RegistryValueList.h"
 
 #include <QByteArray>
@@ -21,19 +22,6 @@ constexpr qint32 ERROR_BADDB = 1009;
 constexpr qint32 ERROR_REGISTRY_IO_FAILED = 1016;
 constexpr qint32 ERROR_KEY_DELETED = 1018;
 
-// Value types.
-constexpr quint32 REG_NONE = 0;
-constexpr quint32 REG_SZ = 1;
-constexpr quint32 REG_EXPAND_SZ = 2;
-constexpr quint32 REG_BINARY = 3;
-constexpr quint32 REG_DWORD = 4;
-constexpr quint32 REG_MULTI_SZ = 7;
-
-struct RegistryValue {
-    QString name; // empty for the key's default value
-    quint32 type = REG_NONE;
-    QByteArray data; // as the byte-string calls see it: text is UTF-8 with its NUL
-};
 
 // The registry kept as one file in the .reg export format, so that a user
 // can write the settings by hand or paste an export. Key and value names

@@ -1,6 +1,6 @@
 #include "settings/RegistryValueList.h"
 
-#include "settings/RegistryStore.h"
+#include "settings/RegistryValue.h"
 
 const RegistryValue* RegistryValueList::Find(const QString& name) const
 {

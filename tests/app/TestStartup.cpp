@@ -33,7 +33,7 @@ namespace {
 class RecordingShell : public AppShell {
 public:
     void SetDialogColours() override { calls << QStringLiteral("colours"); }
-    void RunWizard() override { calls << QStringLiteral("wizard"); }
+    void RunSession() override { calls << QStringLiteral("wizard"); }
     int CurrentPageIndex() const override { return pageIndex; }
 
     QStringList calls;

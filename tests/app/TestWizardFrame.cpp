@@ -3,6 +3,8 @@
 #include "TestClassRegistry.h"
 #include "WizardTestCase.h"
 #include "wizard/ui/CGradientTitle.h"
+#include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "session/CSizerApp.h"
 #include "wizard/ui/CWizardPage.h"
@@ -34,10 +36,13 @@ namespace {
 void SelectPostOffice(WizardFixture& wizard, int users, float storageMB)
 {
     auto* page = wizard.Page<CAutoDetectPage>(WizardPage::AutoDetect);
-    page->m_selectedList->addItem(QStringLiteral("PO%1").arg(page->m_selectedList->count() + 1));
+    const QString name = QStringLiteral("PO%1").arg(page->m_selectedList->count() + 1);
+    g_pPostOffices->AddSelected(std::make_unique<CPostOffice>(QStringLiteral("po/") + name, name, users, storageMB, 1));
     g_pTotals->m_nUsers += users;
     g_pTotals->m_fStorageMB += storageMB;
     g_pTotals->m_nPostOffices += 1;
+    page->AfterLogin();
+    QCOMPARE(page->m_selectedList->item(page->m_selectedList->count() - 1)->text(), name);
     wizard.Wizard()->EnableNext(1);
 }
 
@@ -86,6 +91,7 @@ private slots:
     void keyboardDrivesTheFrame();
     void tabMovesThroughFieldsAndButtons();
     void typingAndEnterWalkTheOfflineRoad();
+    void enterOnTheFocusedBackButtonGoesOn();
     void closeEndsTheModalRun();
     void nextOnTheLastPageEndsTheRun();
     void everyControlIsNamedAndEveryButtonHasAMnemonic();
@@ -107,7 +113,9 @@ void TestWizardFrame::startsOnTheWelcomePage()
     QCOMPARE(frame->CloseButton()->text(), QStringLiteral("&Close"));
     QCOMPARE(frame->HelpButton()->text(), QStringLiteral("&Help"));
     QVERIFY(frame->NextButton()->isDefault());
-    QCOMPARE(g_pAutoDetectPage, frame->Page(WizardPage::AutoDetect));
+    // The session's post office record starts empty, beside the totals.
+    QVERIFY(g_pPostOffices);
+    QVERIFY(g_pPostOffices->Selected().isEmpty() && g_pPostOffices->Available().isEmpty());
     // Every page lies on the page area.
     const QRect area = frame->Control(CWizardDlg::PageAreaId)->geometry();
     for (int i = 0; i < WizardPage::Count; ++i)
@@ -412,6 +420,20 @@ void TestWizardFrame::typingAndEnterWalkTheOfflineRoad()
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 150);
 }
 
+void TestWizardFrame::enterOnTheFocusedBackButtonGoesOn()
+{
+    CWizardDlg* frame = m_wizard->Wizard();
+    QVERIFY(m_wizard->Activate());
+    m_wizard->OfflineToDomino(3, 2048, 150);
+    frame->BackButton()->setFocus();
+    QTest::keyClick(frame->BackButton(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), WizardPage::Availability);
+    // Space still presses the button that has the focus.
+    frame->BackButton()->setFocus();
+    QTest::keyClick(frame->BackButton(), Qt::Key_Space);
+    QCOMPARE(m_wizard->Current(), WizardPage::Domino);
+}
+
 void TestWizardFrame::closeEndsTheModalRun()
 {
     m_wizard.reset();
@@ -435,8 +457,8 @@ void TestWizardFrame::closeEndsTheModalRun()
     QCOMPARE(modality, int(Qt::WindowModal));
     QVERIFY(!shell.Frame());
     QCOMPARE(shell.CurrentPageIndex(), -1);
-    QVERIFY(!g_pAutoDetectPage);
     theApp.ExitInstance();
+    QVERIFY(!g_pPostOffices);
 }
 
 void TestWizardFrame::nextOnTheLastPageEndsTheRun()

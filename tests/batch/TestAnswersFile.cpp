@@ -1,7 +1,8 @@
 #include "TestClassRegistry.h"
 #include "TestHome.h"
-#include "batch/CAnswers.h"
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswers.h"
+#include "answers/CAnswersFile.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "sizing/CSizingInputs.h"
 
@@ -67,6 +68,10 @@ private slots:
     void writtenAnswersReadBackTheSame();
     void applyStoresWhatTheDominoPageStores();
     void sessionRecordsGiveTheAnswersBack();
+    void controlCharactersAreShownAsEscapes_data();
+    void controlCharactersAreShownAsEscapes();
+    void unreadableFileSaysWhy_data();
+    void unreadableFileSaysWhy();
 
 private:
     QString Write(const QByteArray& content)
@@ -262,7 +267,7 @@ void TestAnswersFile::postOfficesNeedAutoDetect()
 
     QVERIFY(!CAnswersFile::Read(Write(OfflineHead + "[Post Office 1]\nLocation = po/main\nName = MAIN\n"), a, errors));
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().endsWith(QStringLiteral(":7: [Post Office]: is only read with Method = Auto detect")),
+    QVERIFY2(errors.first().endsWith(QStringLiteral(":7: [Post Office 1]: is only read with Method = Auto detect")),
              qPrintable(errors.first()));
 }
 
@@ -344,7 +349,62 @@ void TestAnswersFile::sessionRecordsGiveTheAnswersBack()
     CSizingInputs inputs(0, 0.0);
     CPostOfficeTotals totals;
     a.ApplyTo(inputs, totals);
-    QCOMPARE(Fields(CAnswers::FromSession(inputs, totals, 0)), Fields(a));
+    QCOMPARE(Fields(CAnswers::FromSession(inputs, totals, 0, CPostOfficeSelection())), Fields(a));
+}
+
+void TestAnswersFile::controlCharactersAreShownAsEscapes_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("window title in a value") << QByteArray("[Server Preference]\nForm Factor = \x1b]0;owned\x07\n")
+                                             << QStringLiteral(":8: Form Factor: \"\\x1b]0;owned\\x07\" is not one of: "
+                                                               "Tower, Rack-22U, Rack-36U, Rack-42U");
+    QTest::newRow("screen cleared by a key") << QByteArray("[Server Preference]\n\x1b[2J = 1\n")
+                                             << QStringLiteral(":8: \\x1b[2J: unknown key in [Server Preference]; the "
+                                                               "keys there are Form Factor, Tape Technology, Tape "
+                                                               "Quantity, RAID Level");
+    QTest::newRow("DEL and a C1 code in a section") << QByteArray("[Disk\x7f\xc2\x9b]\n")
+                                                    << QStringLiteral(":7: [Disk\\x7f\\x9b]: unknown section; the "
+                                                                      "sections are [Interview], [Offline Interview], "
+                                                                      "[Post Office 1], [Domino Install], "
+                                                                      "[Availability], [Server Preference] and [Disk "
+                                                                      "Storage]");
+}
+
+void TestAnswersFile::controlCharactersAreShownAsEscapes()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, error);
+    CAnswers a;
+    QStringList errors;
+    const QString path = Write(OfflineHead + lines);
+    QVERIFY(!CAnswersFile::Read(path, a, errors));
+    QCOMPARE(errors, QStringList{path + error});
+}
+
+void TestAnswersFile::unreadableFileSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("over 1 MiB") << QStringLiteral("large")
+                                << QStringLiteral("it is larger than 1 MiB (1048577 bytes); an answers file is a few "
+                                                  "hundred bytes");
+    QTest::newRow("a directory") << QStringLiteral("directory") << QStringLiteral("it is not a regular file");
+}
+
+void TestAnswersFile::unreadableFileSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
+    if (kind == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        WriteFile(path, OfflineHead + QByteArray(1048577 - OfflineHead.size(), ';'));
+    CAnswers a;
+    QStringList errors;
+    QVERIFY(!CAnswersFile::Read(path, a, errors));
+    QCOMPARE(errors, QStringList{path + QStringLiteral(": cannot be read: ") + reason});
 }
 
 SIZER_TEST_CLASS(TestAnswersFile)

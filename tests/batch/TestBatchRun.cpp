@@ -89,14 +89,6 @@ private:
         return RunSizer(arguments, m_home->WorkDir(), m_home->ConfigDir());
     }
 
-    // A profile whose configurator is the loopback server.
-    void PointProfileAt(const LoopbackHttpServer& server)
-    {
-        QDir().mkpath(m_home->ConfigDir() + QStringLiteral("/tessaline-sizer"));
-        WriteFile(m_home->ProfilePath(), "[Vendor]\nVendor Name=Test Vendor\n[Configurator]\nConfigurator URL="
-                                             + (server.BaseUrl() + QStringLiteral("/configure?")).toUtf8() + "\n");
-    }
-
     std::unique_ptr<TestHome> m_home;
 };
 
@@ -116,7 +108,7 @@ void TestBatchRun::eachSolutionIsCheckedWithTheConfigurator()
         answer.body = request.target.contains("System=S3000R&") ? "<p>AnyErrors = true</p> errors" : "<p>fine</p>";
         return answer;
     });
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
@@ -135,7 +127,7 @@ void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
     LoopbackHttpServer::Answer failure;
     failure.status = 503;
     server.SetAnswer(failure);
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample()});
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.out, ShippedExampleLines);
@@ -148,7 +140,7 @@ void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
 void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
 {
     LoopbackHttpServer server;
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     const QString moved = m_home->WorkDir() + QStringLiteral("/moved");
     const QString program = CopyProgramsTo(moved);
     QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib")));
@@ -189,7 +181,7 @@ void TestBatchRun::noSolutionEndsWithCodeOne()
 void TestBatchRun::badAnswersEndBeforeAnythingIsComputed()
 {
     LoopbackHttpServer server;
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
     WriteFile(answers, "[Interview]\nMethod = Offline interview\n[Offline Interview]\nTotal Post Office = 1\n"
                        "Total Storage (MB) = 100\nTotal Users = 100\n[Server Preference]\nRAID = RAID 5\n"
@@ -329,10 +321,11 @@ void TestBatchRun::sizesTheShippedPostOfficeExample()
 void TestBatchRun::presetDominoUsersMustBeInRange()
 {
     // A post office without users: the preset of 0 Domino users is out of the page's range.
+    // Few hash iterations: the store names its count, and this case is not about the hash.
     const QString location = m_home->WorkDir() + QStringLiteral("/EMPTY");
     PostOfficeStoreWriter writer(location);
     QVERIFY(QDir().mkpath(location));
-    QVERIFY(writer.Create({1, QStringLiteral("EMPTY"), PostOfficePassword::Hash(QStringLiteral("pw"))}, true));
+    QVERIFY(writer.Create({1, QStringLiteral("EMPTY"), PostOfficePassword::Hash(QStringLiteral("pw"), 16)}, true));
     QVERIFY(writer.Commit());
     const QString answers = m_home->WorkDir() + QStringLiteral("/site.answers.ini");
     WriteFile(answers, "[Interview]\nMethod = Auto detect\n[Post Office 1]\nLocation = EMPTY\nName = EMPTY\n");
@@ -356,16 +349,29 @@ void TestBatchRun::postOfficeFaults_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("err");
     QTest::newRow("wrong password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray("guess\n")
-                                    << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");
+                                    << QStringLiteral(":3: [Post Office 1] HQ: Invalid Password\n");
     QTest::newRow("no password") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n") << QByteArray()
-                                 << QStringLiteral(":3: [Post Office] HQ: no password on standard input\n");
+                                 << QStringLiteral(":3: [Post Office 1] HQ: no password on standard input\n");
     QTest::newRow("name not the store's") << QByteArray("[Post Office 1]\nLocation = HQ\nName = EAST\n")
                                           << QByteArray("sample\n")
-                                          << QStringLiteral(":3: [Post Office] EAST: Can not open post office\n");
+                                          << QStringLiteral(":3: [Post Office 1] EAST: Can not open post office\n");
     QTest::newRow("twice") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n"
                                          "[Post Office 2]\nLocation = HQ\nName = Hq\n")
                            << QByteArray("sample\nsample\n")
-                           << QStringLiteral(":6: [Post Office] Hq: The Post Office \"Hq\" already in list\n");
+                           << QStringLiteral(":6: [Post Office 2] Hq: The Post Office \"Hq\" already in list\n");
+    // The section is named as the file writes it.
+    // What the file holds reaches the terminal as visible escapes, not as the codes themselves.
+    QTest::newRow("terminal codes in a name") << QByteArray("[Post Office 1]\nLocation = HQ\nName = E\x1b]0;x\x07\x1b[2J\n")
+                                              << QByteArray("sample\n")
+                                              << QStringLiteral(":3: [Post Office 1] E\\x1b]0;x\\x07\\x1b[2J: Can not open "
+                                                                "post office\n");
+    QTest::newRow("section without a number") << QByteArray("[Post Office]\nLocation = HQ\nName = HQ\n")
+                                              << QByteArray("guess\n")
+                                              << QStringLiteral(":3: [Post Office] HQ: Invalid Password\n");
+    QTest::newRow("section in lower case") << QByteArray("[Post Office 1]\nLocation = HQ\nName = HQ\n"
+                                                         "[post office 7]\nLocation = HQ\nName = EAST\n")
+                                           << QByteArray("sample\nsample\n")
+                                           << QStringLiteral(":6: [post office 7] EAST: Can not open post office\n");
 }
 
 void TestBatchRun::postOfficeFaults()

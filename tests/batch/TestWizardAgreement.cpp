@@ -3,16 +3,18 @@
 #include "ScriptedSaveDialog.h"
 #include "SizerProcess.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 #include "TestHome.h"
 #include "WizardFixture.h"
-#include "batch/CAnswers.h"
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswers.h"
+#include "answers/CAnswersFile.h"
 #include "batch/CBatchShell.h"
 #include "interview/ui/CAvailabilityPage.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "interview/ui/CServerPreferencePage.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "session/CSizerApp.h"
@@ -115,12 +117,6 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void PointProfileAt(const LoopbackHttpServer& server)
-{
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
-                              server.BaseUrl() + QStringLiteral("/configure?"));
-}
-
 }
 
 class TestWizardAgreement : public QObject {
@@ -143,8 +139,8 @@ Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHtt
         qFatal("%s", qPrintable(errors.join('\n')));
     TestHome home;
     home.CopyShippedData();
-    theApp.WriteProfileString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name"), QStringLiteral("Orvane"));
-    PointProfileAt(server);
+    theApp.WriteProfileString(QStringLiteral("Vendor"), SizerProfile::VendorNameKey, QStringLiteral("Orvane"));
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     CBatchShell shell(request);
     theApp.SetShell(&shell);
     theApp.InitInstance();
@@ -168,7 +164,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
     {
         WizardFixture wizard;
         wizard.Start();
-        PointProfileAt(server);
+        TestHome::PointProfileAt(server.ConfiguratorUrl());
         DriveWithTheShippedExample(wizard);
         if (QTest::currentTestFailed())
             return;
@@ -182,7 +178,7 @@ void TestWizardAgreement::batchRunSizesAsTheWizardDoes()
         QCOMPARE(shown.size(), 10);
 
         // The session's answers as "Save Report" keeps them.
-        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect)));
+        QVERIFY(!CAnswersFile::Write(savedAnswers, CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices)));
     }
 
     const Outcome fromExample = Batch(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), server);
@@ -202,7 +198,7 @@ void TestWizardAgreement::reportIsTheWizardsByteForByte()
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveWithTheShippedExample(wizard);
     if (QTest::currentTestFailed())
         return;
@@ -234,7 +230,7 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveWithTheShippedExample(wizard);
     if (QTest::currentTestFailed())
         return;
@@ -272,7 +268,7 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     ScriptedSaveDialog saveDialogs;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server);
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     wizard.ChooseMethod(true);
     QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
 

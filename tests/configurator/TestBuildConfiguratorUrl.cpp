@@ -1,3 +1,4 @@
+#include "SampleSolution.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 #include "session/CSizerApp.h"
@@ -11,22 +12,11 @@ namespace {
 // The configuration of the documented example.
 CSolution ExampleSolution()
 {
-    CSolution s;
-    s.m_strModel = QStringLiteral("Not sent");
+    CSolution s = SampleSolution(QStringLiteral("Not sent"));
     s.m_strProcessor = QStringLiteral("Not sent either");
     s.m_nAvailability = 2;
     s.m_nNumServers = 1;
-    s.m_strSystem = QStringLiteral("SYS1");
-    s.m_nNumCPUs = 2;
-    s.m_nMemoryMB = 600;
-    s.m_strFormFactor = QStringLiteral("Tower");
     s.m_dStorageGB = 12.5;
-    s.m_strDriveSize = QStringLiteral("9-10K");
-    s.m_nDiskPlacement = 1;
-    s.m_strDiskController = QStringLiteral("All");
-    s.m_nRaidLevel = 5;
-    s.m_strTapeTechnology = QStringLiteral("DLT35");
-    s.m_nNumTape = 1;
     return s;
 }
 

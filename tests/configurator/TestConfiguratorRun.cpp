@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 
 #include "configurator/CConfiguratorCheck.h"
 #include "configurator/ConfiguratorChecker.h"
@@ -29,7 +30,7 @@ const QString Marker2 = QStringLiteral("errors");
 
 void WriteTimeout(const char* seconds)
 {
-    QVERIFY(theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout"),
+    QVERIFY(theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey,
                                       QString::fromLatin1(seconds)));
 }
 
@@ -62,7 +63,7 @@ private slots:
         late.body = "fine";
         late.delayMs = 1500;
         m_server->SetAnswer(late);
-        QVERIFY(theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+        QVERIFY(theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                                           m_server->BaseUrl() + QStringLiteral("/configure?")));
     }
     void cleanup()
@@ -170,7 +171,7 @@ private slots:
         WriteTimeout("5");
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const CandidateChecker checker = ConfiguratorChecker();
-        QVERIFY(theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+        QVERIFY(theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                                           QStringLiteral("http://%1:%2/configure?").arg(host).arg(m_server->Port())));
         int calls = 0;
         std::vector<std::unique_ptr<CandidateCheck>> checks;

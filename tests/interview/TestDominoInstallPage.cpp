@@ -1,7 +1,10 @@
 #include "MessageTexts.h"
 #include "TestClassRegistry.h"
 #include "WizardTestCase.h"
+#include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
+#include "postoffice/PostOfficeGlobals.h"
 #include "interview/ui/CDominoInstallPage.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "sizing/CSizingInputs.h"
@@ -83,7 +86,10 @@ void TestDominoInstallPage::noUsersArrivingIsReportedAtLoad()
     // Auto detect with a selected post office that has no users.
     m_wizard->ChooseMethod(true);
     auto* autoDetect = m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect);
-    autoDetect->m_selectedList->addItem(QStringLiteral("EMPTY"));
+    g_pPostOffices->AddSelected(std::make_unique<CPostOffice>(QStringLiteral("po/empty"), QStringLiteral("EMPTY"), 0,
+                                                              0.0f, 1));
+    autoDetect->AfterLogin();
+    QCOMPARE(autoDetect->m_selectedList->count(), 1);
     m_wizard->Wizard()->EnableNext(1);
     m_boxes->Expect(UsersRange);
     QVERIFY(m_wizard->Next());

@@ -123,9 +123,9 @@ void TestOfflineInterviewPage::valueAboveTheRangeIsReported()
     QCOMPARE(QApplication::focusWidget(), Field(id));
     QCOMPARE(Field(id)->selectedText(), value);
 
-    // The frame does not leave a page whose fields do not read cleanly; the
-    // Domino install page was loaded on the way, with no users yet.
-    m_boxes->Expect(MessageTexts::IntegerBetween(1, 10000));
+    // The frame does not leave a page whose fields do not read cleanly, and
+    // the Domino install page is not loaded on the way (its users message,
+    // about a page the user never reached, does not come).
     m_boxes->Expect(message);
     m_wizard->Wizard()->EnableNext(1);
     m_wizard->Next();

@@ -51,6 +51,7 @@ private slots:
     void eachRadioWritesItsCode_data();
     void eachRadioWritesItsCode();
     void tapeListIsSortedAndMapsToCodes();
+    void tapeListFollowsItsLineHoweverItIsSet();
     void steppingStoresUpToSeven();
     void typedQuantityRules();
     void driveCheckMarkFollowsTheChoice();
@@ -180,6 +181,17 @@ void TestPreferencePages::tapeListIsSortedAndMapsToCodes()
         QCOMPARE(Field(QStringLiteral("tape")), codes.at(position));
         QCOMPARE(g_pSizingInputs->m_bChanged, 1);
     }
+}
+
+// An assistive tool sets the line without activating it; the choice still counts.
+void TestPreferencePages::tapeListFollowsItsLineHoweverItIsSet()
+{
+    GoTo(WizardPage::ServerPreference);
+    auto* list = Page(WizardPage::ServerPreference)->ControlAs<QComboBox>(CServerPreferencePage::TapeListId);
+    g_pSizingInputs->m_bChanged = 0;
+    list->setCurrentIndex(0);
+    QCOMPARE(Field(QStringLiteral("tape")), QStringLiteral("DAT12"));
+    QCOMPARE(g_pSizingInputs->m_bChanged, 1);
 }
 
 void TestPreferencePages::steppingStoresUpToSeven()

@@ -4,11 +4,14 @@
 #include "TestStores.h"
 #include "WizardFixture.h"
 #include "interview/ui/CDominoInstallPage.h"
+#include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
+#include "postoffice/ui/CParsingProgressDlg.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
 #include "settings/SizerProfile.h"
 #include "sizing/CSizingInputs.h"
@@ -23,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +68,12 @@ private slots:
     void failedAddStillShowsTheTotals();
     void doubleClickShowsTheInformation();
     void offlineInBetweenResetsTheSelection();
+    void storeNamingManyIsAddedWhileTheProgramRuns();
+    void endingTheProgramStopsTheRead();
+    void enterAfterAMoveNeverGoesBack_data();
+    void enterAfterAMoveNeverGoesBack();
+    void wizardIsActiveAgainAfterTheDialogs_data();
+    void wizardIsActiveAgainAfterTheDialogs();
 
 private:
     CAutoDetectPage* Page() const { return m_wizard->Page<CAutoDetectPage>(WizardPage::AutoDetect); }
@@ -76,6 +86,8 @@ private:
     static ModalScript::Action Cancel(const QString& expectedName);
     // First use: HQ read through "Add Post Office".
     void AddHQ();
+    // BIG, whose directory names count other post offices, BIG0 to BIG<count - 1>.
+    QString MakeStoreNaming(int count) const;
 
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     std::unique_ptr<WizardFixture> m_wizard;
@@ -256,7 +268,7 @@ void TestAutoDetectPage::loginEnablesNextWhenAllThreeAreGiven()
 
 void TestAutoDetectPage::presetWithEmptyTextsStillCountsAsGiven()
 {
-    CPostOfficeLoginDlg login(*Page());
+    CPostOfficeLoginDlg login(*g_pPostOffices, Page()->window());
     login.Preset(QString(), QString());
     m_dialogs->Then([](QWidget* dialog) {
         auto* shown = qobject_cast<CPostOfficeLoginDlg*>(dialog);
@@ -406,14 +418,14 @@ void TestAutoDetectPage::namesDifferingInCaseAreOnePostOffice()
 {
     AddHQ();
     CAutoDetectPage* page = Page();
-    QCOMPARE(page->IsSelected(QStringLiteral("hq")), 1);
-    QCOMPARE(page->IsAvailable(QStringLiteral("east")), 1);
-    QCOMPARE(page->IsAvailable(QStringLiteral("EAST ")), 0);
-    QCOMPARE(page->IsSelected(QStringLiteral("east")), 0);
-    // An entry finds its record whatever the case of its text.
+    QVERIFY(g_pPostOffices->IsSelected(QStringLiteral("hq")));
+    QVERIFY(g_pPostOffices->IsAvailable(QStringLiteral("east")));
+    QVERIFY(!g_pPostOffices->IsAvailable(QStringLiteral("EAST ")));
+    QVERIFY(!g_pPostOffices->IsSelected(QStringLiteral("east")));
+    // An entry finds the record of its row whatever the case of its text.
     page->m_availableList->item(0)->setText(QStringLiteral("East"));
-    QCOMPARE(page->FindAvailable(0), page->m_availablePOs.first());
-    QCOMPARE(page->FindSelected(0), page->m_selectedPOs.first());
+    QCOMPARE(page->FindAvailable(0), g_pPostOffices->Available().first());
+    QCOMPARE(page->FindSelected(0), g_pPostOffices->Selected().first());
     QCOMPARE(page->FindAvailable(5), nullptr);
 }
 
@@ -520,6 +532,154 @@ void TestAutoDetectPage::offlineInBetweenResetsTheSelection()
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
     QVERIFY(m_wizard->Next());
     QCOMPARE(g_pSizingInputs->m_nDominoUsers, 4);
+}
+
+QString TestAutoDetectPage::MakeStoreNaming(int count) const
+{
+    QList<TestStores::Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries << TestStores::Entry{273, QStringLiteral("BIG%1 at ../BIG%1").arg(i)};
+    const QString location = Location(QStringLiteral("BIG"));
+    TestStores::Make(location, QStringLiteral("BIG"), Password, entries);
+    return location;
+}
+
+void TestAutoDetectPage::storeNamingManyIsAddedWhileTheProgramRuns()
+{
+    constexpr int Count = 50000;
+    const QString location = MakeStoreNaming(Count);
+    // A timer of the program keeps running while the directory is read, also
+    // once the bar stands still at 95 and nothing on the window changes.
+    int ticksWhileShown = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CParsingProgressDlg*>(window);
+            if (progress && progress->isVisible() && progress->Progress() == 95
+                && progress->StatusText() == QStringLiteral("Parsing Directory Info"))
+                ++ticksWhileShown;
+        }
+    });
+    ticks.start(0);
+    m_dialogs->Then(Login(QStringLiteral("BIG"), location, Password));
+    Click(CAutoDetectPage::AddPostOfficeId);
+    ticks.stop();
+    QVERIFY2(ticksWhileShown > 1, qPrintable(QString::number(ticksWhileShown)));
+
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->m_availableList->count(), Count);
+    QCOMPARE(g_pPostOffices->Available().size(), Count);
+    QCOMPARE(page->m_availableList->item(0)->text(), QStringLiteral("BIG0"));
+    QCOMPARE(page->m_availableList->item(Count - 1)->text(), QStringLiteral("BIG%1").arg(Count - 1));
+    QVERIFY(g_pPostOffices->IsAvailable(QStringLiteral("big%1").arg(Count / 2)));
+    QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("BIG")}));
+}
+
+void TestAutoDetectPage::endingTheProgramStopsTheRead()
+{
+    const QString location = MakeStoreNaming(20000);
+    m_dialogs->Then([&](QWidget* dialog) {
+        // What a termination signal does: every event loop is told to end.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(143); });
+        Login(QStringLiteral("BIG"), location, Password)(dialog);
+    });
+    Click(CAutoDetectPage::AddPostOfficeId);
+    // The read stopped with no message, and nothing of it was added.
+    CAutoDetectPage* page = Page();
+    QCOMPARE(page->m_availableList->count(), 0);
+    QCOMPARE(page->m_selectedList->count(), 0);
+    QVERIFY(g_pPostOffices->Available().isEmpty() && g_pPostOffices->Selected().isEmpty());
+    QCOMPARE(g_pTotals->m_nUsers, 0);
+    // The application loop takes the request back when it returns, as the program's does.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+void TestAutoDetectPage::enterAfterAMoveNeverGoesBack_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("startSelected"); // A and B selected, else both available
+    QTest::addColumn<int>("filledList");
+    QTest::addColumn<int>("afterEnter");
+    QTest::newRow(">") << int(CAutoDetectPage::AddId) << false << int(CAutoDetectPage::SelectedListId)
+                       << int(WizardPage::Domino);
+    QTest::newRow(">>") << int(CAutoDetectPage::AddAllId) << false << int(CAutoDetectPage::SelectedListId)
+                        << int(WizardPage::Domino);
+    QTest::newRow("<") << int(CAutoDetectPage::RemoveId) << true << int(CAutoDetectPage::AvailableListId)
+                       << int(WizardPage::Domino);
+    // Nothing is left selected, so Next is disabled and Enter does nothing.
+    QTest::newRow("<<") << int(CAutoDetectPage::RemoveAllId) << true << int(CAutoDetectPage::AvailableListId)
+                        << int(WizardPage::AutoDetect);
+}
+
+void TestAutoDetectPage::enterAfterAMoveNeverGoesBack()
+{
+    QFETCH(int, button);
+    QFETCH(bool, startSelected);
+    QFETCH(int, filledList);
+    QFETCH(int, afterEnter);
+    QVERIFY(m_wizard->Activate());
+    // Two post offices already read, so that no move opens a login.
+    CAutoDetectPage* page = Page();
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        g_pPostOffices->AddSelected(std::make_unique<CPostOffice>(Location(name), name, 5, 1.0f, 1));
+        g_pTotals->m_nUsers += 5;
+    }
+    page->AfterLogin();
+    if (!startSelected)
+        Click(CAutoDetectPage::RemoveAllId);
+    QListWidget* from = startSelected ? page->m_selectedList : page->m_availableList;
+    if (button == CAutoDetectPage::AddId || button == CAutoDetectPage::RemoveId)
+        ClickEntry(from, QStringLiteral("A"));
+
+    auto* pressed = page->ControlAs<QPushButton>(button);
+    QVERIFY(pressed->isEnabled());
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key_Space);
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), page->Control(filledList));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_wizard->Current(), afterEnter);
+}
+
+void TestAutoDetectPage::wizardIsActiveAgainAfterTheDialogs_data()
+{
+    QTest::addColumn<bool>("twoLogins");
+    QTest::newRow("Add Post Office: one login") << false;
+    QTest::newRow(">: two logins one after the other") << true;
+}
+
+void TestAutoDetectPage::wizardIsActiveAgainAfterTheDialogs()
+{
+    QFETCH(bool, twoLogins);
+    QVERIFY(m_wizard->Activate());
+    CAutoDetectPage* page = Page();
+    QWidget* expectedFocus = page->Control(CAutoDetectPage::AddPostOfficeId);
+    if (twoLogins) {
+        AddHQ();
+        QVERIFY(m_wizard->Activate());
+        page->m_availableList->selectAll();
+        m_dialogs->Then(Login(QString(), QString(), Password));
+        m_dialogs->Then(Login(QString(), QString(), Password));
+        page->m_btnAdd->setFocus();
+        QTest::keyClick(page->m_btnAdd, Qt::Key_Space);
+        QCOMPARE(Entries(page->m_selectedList),
+                 QStringList({QStringLiteral("HQ"), QStringLiteral("WEST"), QStringLiteral("EAST")}));
+        // ">" disabled itself; the focus went on to the list it filled.
+        expectedFocus = page->m_selectedList;
+    } else {
+        expectedFocus->setFocus();
+        m_dialogs->Then(Login(QStringLiteral("HQ"), Location(QStringLiteral("HQ")), Password));
+        QTest::keyClick(expectedFocus, Qt::Key_Space);
+        QCOMPARE(Entries(page->m_selectedList), QStringList({QStringLiteral("HQ")}));
+    }
+    QCOMPARE(m_dialogs->Left(), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), m_wizard->Wizard());
+    QCOMPARE(QApplication::focusWidget(), expectedFocus);
+    // Keys reach the wizard at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != expectedFocus);
+    QVERIFY(m_wizard->Wizard()->isAncestorOf(QApplication::focusWidget()));
 }
 
 SIZER_TEST_CLASS(TestAutoDetectPage)

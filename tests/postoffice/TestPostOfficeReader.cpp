@@ -371,7 +371,9 @@ void TestPostOfficeReader::barPositions_data()
     QTest::newRow("7") << 7 << 70;
     QTest::newRow("9") << 9 << 90;
     QTest::newRow("10") << 10 << 95;
+    QTest::newRow("20") << 20 << 95;
     QTest::newRow("25") << 25 << 95;
+    QTest::newRow("45") << 45 << 95;
 }
 
 void TestPostOfficeReader::barPositions()
@@ -383,10 +385,13 @@ void TestPostOfficeReader::barPositions()
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    // Ten an entry up to 95, each move told once, then 100 once measured.
+    // Ten an entry up to 95, each move told, then 95 again for each later
+    // batch of 20, and 100 once measured.
     QList<int> expected;
     for (int i = 0; i < std::min(entries, 10); ++i)
         expected << std::min(10 * (i + 1), 95);
+    for (int batch = 1; batch < (entries + 19) / 20; ++batch)
+        expected << 95;
     expected << 100;
     QCOMPARE(progress.positions, expected);
     if (lastBeforeMeasuring >= 0)

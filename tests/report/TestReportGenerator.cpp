@@ -1,4 +1,5 @@
 #include "TestClassRegistry.h"
+#include "SampleSolution.h"
 #include "TestHome.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "report/ReportGenerator.h"
@@ -16,25 +17,6 @@ namespace {
 
 const QByteArray VendorLinkOfV = "<p><b>Or<font color = \"#FF0000\"> <A HREF=http://V>V</A></font></b>";
 
-CSolution SampleSolution(const QString& model)
-{
-    CSolution s;
-    s.m_strModel = model;
-    s.m_strProcessor = QStringLiteral("CPU X");
-    s.m_nNumCPUs = 2;
-    s.m_nMemoryMB = 600;
-    s.m_dStorageGB = 12.125;
-    s.m_nNumServers = 3;
-    s.m_strFormFactor = QStringLiteral("Tower");
-    s.m_strDriveSize = QStringLiteral("9-10K");
-    s.m_strTapeTechnology = QStringLiteral("DLT35");
-    s.m_nNumTape = 1;
-    s.m_strDiskController = QStringLiteral("All");
-    s.m_strSystem = QStringLiteral("SYS1");
-    s.m_nDiskPlacement = 1;
-    s.m_nRaidLevel = 5;
-    return s;
-}
 
 // The row of the sample solution as number 1, written out by hand from the
 // report's row layout.

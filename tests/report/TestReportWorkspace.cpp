@@ -2,6 +2,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 #include "TestHome.h"
 #include "WizardFixture.h"
 #include "report/ReportGlobals.h"
@@ -278,7 +279,7 @@ void TestReportWorkspace::cancelOnTheConnectionWarningLeavesNothingBehind()
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               server.BaseUrl() + QStringLiteral("/configure?"));
     const QString temp = wizard.Home().TempDir();
     QCOMPARE(Entries(temp).size(), 1);

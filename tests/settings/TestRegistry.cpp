@@ -1,5 +1,6 @@
 #include "ScriptedMessageBoxes.h"
 #include "TestHome.h"
+#include "ThrownCode.h"
 #include "TestClassRegistry.h"
 
 #include "settings/CRegistry.h"
@@ -36,17 +37,6 @@ void WriteStore(const QByteArray& text)
 QByteArray ReadStore()
 {
     return TestHome::ReadFile(RegistryStore::DefaultPath());
-}
-
-// The code of the exception that call throws, or -1 when it throws none.
-qint32 ThrownCode(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CRegistryException& e) {
-        return e.m_lErrorCode;
-    }
-    return -1;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "FileOpenCounter.h"
 #include "TestHome.h"
+#include "ThrownCode.h"
 #include "TestClassRegistry.h"
 
 #include "settings/CRegistry.h"
@@ -29,17 +30,6 @@ QByteArray StoreWithServer(const QByteArray& server)
 void WriteStore(const QByteArray& text)
 {
     TestHome::WriteFile(RegistryStore::DefaultPath(), text);
-}
-
-// The code of the exception that call throws, or -1 when it throws none.
-qint32 ThrownCode(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CRegistryException& e) {
-        return e.m_lErrorCode;
-    }
-    return -1;
 }
 
 QString QueryText(CRegistry& registry, const QString& name)

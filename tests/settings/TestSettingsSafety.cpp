@@ -2,6 +2,7 @@
 #include "SmallFilesystem.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
+#include "settings/SizerProfile.h"
 
 #include "BuildSettings.h"
 #include "session/CSizerApp.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString Vendor = QStringLiteral("Vendor");
+const QString Vendor = SizerProfile::VendorSection;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -65,7 +66,7 @@ private slots:
         if (!disk.Mounted())
             QSKIP("needs root to mount a small tmpfs");
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("Acme")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("Acme")));
         RegistryStore store;
         store.SetValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Kept"), {QStringLiteral("A"), REG_DWORD, QByteArray(4, '\1')});
         QCOMPARE(store.Save(RegistryStore::DefaultPath()), ERROR_SUCCESS);
@@ -74,7 +75,7 @@ private slots:
         QVERIFY(disk.Fill());
 
         const QString big(20000, QLatin1Char('x'));
-        QVERIFY(!profile.WriteString(Vendor, QStringLiteral("Vendor URL"), big));
+        QVERIFY(!profile.WriteString(Vendor, SizerProfile::VendorURLKey, big));
         QVERIFY(!theApp.WriteVendorSettings(big, big, big, big, big));
         store.SetValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Kept"), {QStringLiteral("B"), REG_SZ, big.toUtf8()});
         QCOMPARE(store.Save(RegistryStore::DefaultPath()), ERROR_REGISTRY_IO_FAILED);
@@ -110,7 +111,7 @@ private slots:
         const bool root = ::geteuid() == 0;
         if (root)
             QVERIFY(::chown(QFile::encodeName(path).constData(), 12345, 23456) == 0);
-        QVERIFY(CPrivateProfile(path).WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("x.example")));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("x.example")));
         struct stat after {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
         QCOMPARE(after.st_mode & 07777, 0640u);
@@ -129,7 +130,7 @@ private slots:
         const QString path = CPrivateProfile::DefaultPath();
         QDir().mkpath(SettingsDir());
         QVERIFY(QFile::link(target, path));
-        QVERIFY(CPrivateProfile(path).WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("x.example")));
+        QVERIFY(CPrivateProfile(path).WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("x.example")));
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);
         QCOMPARE(ReadAll(target), QByteArray("[Vendor]\nVendor Name=Acme\nVendor URL=x.example\n"));
         struct stat after {};
@@ -148,8 +149,8 @@ private slots:
         WriteFile(path, foreign);
         CPrivateProfile profile(path);
         QCOMPARE(profile.GetString(QStringLiteral("Other"), QStringLiteral("Key")), QStringLiteral("after the NUL"));
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("New")));
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor URL"), QStringLiteral("new.example")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("New")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorURLKey, QStringLiteral("new.example")));
         QByteArray expected = foreign;
         expected.replace("Vendor Name=Old\n", "Vendor Name=New\n");
         expected.replace(QByteArray("odd\0line\n", 9), QByteArray("odd\0line\nVendor URL=new.example\n", 32));
@@ -172,13 +173,13 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, written);
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QVERIFY(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("Before")));
+        QVERIFY(profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("Before")));
         const QByteArray before = ReadAll(profile.Path());
-        QCOMPARE(profile.WriteString(Vendor, QStringLiteral("Vendor Name"), value), written);
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Name")), written ? value : QStringLiteral("Before"));
+        QCOMPARE(profile.WriteString(Vendor, SizerProfile::VendorNameKey, value), written);
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorNameKey), written ? value : QStringLiteral("Before"));
         if (!written)
             QCOMPARE(ReadAll(profile.Path()), before);
-        QVERIFY(!profile.HasKey(QStringLiteral("Configurator"), QStringLiteral("Timeout")));
+        QVERIFY(!profile.HasKey(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey));
     }
 
     void unreadableProfileIsNeverReplaced_data()
@@ -202,8 +203,8 @@ private slots:
         const QFileInfo before(path);
         CPrivateProfile profile(path);
         QVERIFY(profile.Problem().contains(path));
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Name")), QString());
-        QVERIFY(!profile.WriteString(Vendor, QStringLiteral("Vendor Name"), QStringLiteral("x")));
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorNameKey), QString());
+        QVERIFY(!profile.WriteString(Vendor, SizerProfile::VendorNameKey, QStringLiteral("x")));
         QCOMPARE(QFileInfo(path).size(), before.size());
         QCOMPARE(QFileInfo(path).isDir(), before.isDir());
     }
@@ -227,10 +228,10 @@ private slots:
         WriteFile(CPrivateProfile::DefaultPath(), "[Vendor]\nVendor Name=Orvane\nVendor eMail=kept@example.org\n");
         QVERIFY(!theApp.InitInstance());
         CPrivateProfile profile(CPrivateProfile::DefaultPath());
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor eMail")), QStringLiteral("kept@example.org"));
-        QCOMPARE(profile.GetString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL")),
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorEMailKey), QStringLiteral("kept@example.org"));
+        QCOMPARE(profile.GetString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey),
                  QString::fromUtf8(BuildSettings::ConfiguratorURL));
-        QCOMPARE(profile.GetString(Vendor, QStringLiteral("Vendor Fax Number")),
+        QCOMPARE(profile.GetString(Vendor, SizerProfile::VendorFaxKey),
                  QString::fromUtf8(BuildSettings::VendorTelephone));
         // Complete now: the next start writes nothing.
         const QByteArray healed = ReadAll(profile.Path());

@@ -203,7 +203,7 @@ void TestVendorInfoDlg::pastedLineBreaksAreDropped()
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(CVendorInfoDlg::ApplyId)), Qt::LeftButton);
     QCOMPARE(ProfileVendor().first(), QStringLiteral("Acme[Configurator]Timeout=1"));
     QCOMPARE(g_pVendorInfo->m_strVendorName, QStringLiteral("Acme[Configurator]Timeout=1"));
-    QCOMPARE(theApp.GetProfileString(QStringLiteral("Configurator"), QStringLiteral("Timeout")), QString());
+    QCOMPARE(theApp.GetProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey), QString());
 }
 
 void TestVendorInfoDlg::failedWriteIsReported()

@@ -1,19 +1,9 @@
+#include "SampleSolution.h"
 #include "TestClassRegistry.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/CSolutionArray.h"
 
 #include <QTest>
-
-namespace {
-
-CSolution Named(const QString& model)
-{
-    CSolution solution;
-    solution.m_strModel = model;
-    return solution;
-}
-
-}
 
 class TestSolutionArray : public QObject {
     Q_OBJECT
@@ -93,7 +83,7 @@ void TestSolutionArray::capacityDoublesFromOne()
     QCOMPARE(array.m_nCapacity, 0);
     QVERIFY(!array.m_pData);
     for (int i = 0; i < added; ++i)
-        array.Add(Named(QString::number(i)));
+        array.Add(SampleSolution(QString::number(i)));
     QCOMPARE(array.m_nCount, added);
     QCOMPARE(array.m_nCapacity, capacity);
 }
@@ -102,7 +92,7 @@ void TestSolutionArray::elementAtBeyondCapacityGrowsAndTakesIntoUse()
 {
     CSolutionArray array;
     for (const char* name : {"a", "b", "c"})
-        array.Add(Named(QString::fromLatin1(name)));
+        array.Add(SampleSolution(QString::fromLatin1(name)));
     QCOMPARE(array.m_nCapacity, 4);
 
     CSolution& element = array.ElementAt(5);
@@ -117,8 +107,8 @@ void TestSolutionArray::elementAtBeyondCapacityGrowsAndTakesIntoUse()
 void TestSolutionArray::elementAtWithinCountLeavesCount()
 {
     CSolutionArray array;
-    array.Add(Named(QStringLiteral("a")));
-    array.Add(Named(QStringLiteral("b")));
+    array.Add(SampleSolution(QStringLiteral("a")));
+    array.Add(SampleSolution(QStringLiteral("b")));
     QCOMPARE(array.ElementAt(1).m_strModel, QStringLiteral("b"));
     array.ElementAt(0).m_strModel = QStringLiteral("changed");
     QCOMPARE(array.m_nCount, 2);
@@ -129,7 +119,7 @@ void TestSolutionArray::growthKeepsElementsInOrder()
 {
     CSolutionArray array;
     for (int i = 0; i < 9; ++i)
-        array.Add(Named(QString::number(i)));
+        array.Add(SampleSolution(QString::number(i)));
     array.EnsureCapacity(40);
     QCOMPARE(array.m_nCapacity, 64);
     QCOMPARE(array.m_nCount, 9);
@@ -141,7 +131,7 @@ void TestSolutionArray::removeAllKeepsBlockAndAddReusesIt()
 {
     CSolutionArray array;
     for (int i = 0; i < 3; ++i)
-        array.Add(Named(QString::number(i)));
+        array.Add(SampleSolution(QString::number(i)));
     const CSolution* block = array.m_pData.get();
 
     array.RemoveAll();
@@ -150,11 +140,11 @@ void TestSolutionArray::removeAllKeepsBlockAndAddReusesIt()
     QVERIFY(array.m_pData.get() == block);
 
     for (int i = 0; i < 4; ++i)
-        array.Add(Named(QStringLiteral("new")));
+        array.Add(SampleSolution(QStringLiteral("new")));
     QVERIFY(array.m_pData.get() == block);
     QCOMPARE(array.m_nCount, 4);
 
-    array.Add(Named(QStringLiteral("fifth")));
+    array.Add(SampleSolution(QStringLiteral("fifth")));
     QVERIFY(array.m_pData.get() != block);
     QCOMPARE(array.m_nCapacity, 8);
 }
@@ -162,10 +152,10 @@ void TestSolutionArray::removeAllKeepsBlockAndAddReusesIt()
 void TestSolutionArray::elementAtAfterRemoveAllSeesOldValues()
 {
     CSolutionArray array;
-    array.Add(Named(QStringLiteral("first")));
-    array.Add(Named(QStringLiteral("second")));
+    array.Add(SampleSolution(QStringLiteral("first")));
+    array.Add(SampleSolution(QStringLiteral("second")));
     array.RemoveAll();
-    array.Add(Named(QStringLiteral("again")));
+    array.Add(SampleSolution(QStringLiteral("again")));
     QCOMPARE(array.ElementAt(1).m_strModel, QStringLiteral("second"));
     QCOMPARE(array.m_nCount, 2);
 }

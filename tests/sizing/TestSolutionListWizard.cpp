@@ -26,11 +26,6 @@ namespace {
 using MessageTexts::ConnectionWarning;
 constexpr int SolutionListPage = WizardPage::SolutionList;
 
-void PointProfileAt(const QString& url)
-{
-    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, url);
-}
-
 // The offline road with 500 users, up to the disk storage page.
 void DriveToDiskStorage(WizardFixture& wizard)
 {
@@ -66,7 +61,7 @@ void TestSolutionListWizard::arrivalComputesOnceAndKeepsTheList()
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server.BaseUrl() + QStringLiteral("/configure?"));
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveToDiskStorage(wizard);
 
     QVERIFY(wizard.Next());
@@ -103,7 +98,7 @@ void TestSolutionListWizard::cancelOnTheWarningClosesTheWizard()
     ScriptedMessageBoxes boxes;
     WizardFixture wizard;
     wizard.Start();
-    PointProfileAt(server.BaseUrl() + QStringLiteral("/configure?"));
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
     DriveToDiskStorage(wizard);
     QCOMPARE(wizard.Current(), SolutionListPage - 1);
 
@@ -124,7 +119,7 @@ void TestSolutionListWizard::cancelOnTheWarningEndsTheRealProcessWithCodeZero()
         const ScopedMessageBoxService installed(&answering);
         WizardFixture wizard;
         wizard.Start();
-        PointProfileAt(qEnvironmentVariable("SIZER_CHILD_URL"));
+        TestHome::PointProfileAt(qEnvironmentVariable("SIZER_CHILD_URL"));
         DriveToDiskStorage(wizard);
         wizard.Next();
         std::printf("the wizard went on\n");

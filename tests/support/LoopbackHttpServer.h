@@ -52,6 +52,8 @@ public:
     quint16 Port() const { return serverPort(); }
     // "http://127.0.0.1:PORT", or https once TLS is on.
     QString BaseUrl() const;
+    // The configurator page on this server, as the profile names it.
+    QString ConfiguratorUrl() const { return BaseUrl() + QStringLiteral("/configure?"); }
 
     void SetAnswer(const Answer& answer);
     void SetRule(Rule rule);

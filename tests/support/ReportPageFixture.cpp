@@ -1,5 +1,7 @@
 #include "ReportPageFixture.h"
 
+#include "settings/SizerProfile.h"
+
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "report/ReportWorkspace.h"
@@ -28,7 +30,7 @@ ReportPageFixture::ReportPageFixture()
             data.write(QByteArray("1000,Model ") + model + ",CPU " + model + ",2,0,2,T" + model + "|R" + model + "\n");
     }
     data.close();
-    theApp.WriteProfileString(QStringLiteral("Configurator"), QStringLiteral("Configurator URL"),
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
                               QStringLiteral("http://configurator.test/c?"));
     StartSession();
     g_pSizingInputs->SetDominoUsers(500);

@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "platform/DataFiles.h"
+#include "settings/SizerProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,12 @@ void TestHome::CopyShippedData(const QStringList& names) const
         DataFiles::SetShippedDirectories({});
     for (const QString& name : files)
         QFile::copy(ShippedDataDir() + QLatin1Char('/') + name, WorkDir() + QLatin1Char('/') + name);
+}
+
+void TestHome::PointProfileAt(const QString& url)
+{
+    if (!SizerProfile::Open().WriteString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey, url))
+        qFatal("cannot write the profile");
 }
 
 void TestHome::WriteFile(const QString& path, const QByteArray& content)

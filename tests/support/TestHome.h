@@ -33,6 +33,9 @@ public:
     void CopyShippedData(const QStringList& names = {}) const;
     static QString ShippedDataDir();
 
+    // Points the profile's configurator address at url, as a user would set it.
+    static void PointProfileAt(const QString& url);
+
     // Writes content to path, making its directory; a file that cannot be
     // written ends the run, as no test can go on without its fixture.
     static void WriteFile(const QString& path, const QByteArray& content);

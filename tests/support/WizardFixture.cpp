@@ -26,7 +26,7 @@ void WizardFixture::Start()
     theApp.InitInstance();
 }
 
-void WizardFixture::RunWizard()
+void WizardFixture::RunSession()
 {
     CreateWizard();
     Frame()->show();

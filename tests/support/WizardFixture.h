@@ -22,7 +22,7 @@ public:
     ~WizardFixture() override;
 
     void Start();
-    void RunWizard() override;
+    void RunSession() override;
 
     TestHome& Home() { return m_home; }
     CWizardDlg* Wizard() const { return Frame(); }

@@ -1,5 +1,6 @@
 #include "interview/ui/CAvailabilityPage.h"
 
+#include "platform/ui/DialogBuilder.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 
@@ -40,9 +41,9 @@ void CAvailabilityPage::OnInitDialog()
 {
     SpreadRadios();
     ControlAs<QRadioButton>(StandardId)->setChecked(true);
-    connect(ControlAs<QRadioButton>(StandardId), &QRadioButton::clicked, this, [this] { OnLevel(0); });
-    connect(ControlAs<QRadioButton>(BusinessCriticalId), &QRadioButton::clicked, this, [this] { OnLevel(1); });
-    connect(ControlAs<QRadioButton>(AlwaysOnId), &QRadioButton::clicked, this, [this] { OnLevel(2); });
+    OnRadioChosen(ControlAs<QRadioButton>(StandardId), this, [this] { OnLevel(0); });
+    OnRadioChosen(ControlAs<QRadioButton>(BusinessCriticalId), this, [this] { OnLevel(1); });
+    OnRadioChosen(ControlAs<QRadioButton>(AlwaysOnId), this, [this] { OnLevel(2); });
 }
 
 // The texts wrap to as many lines as the font needs, so the radios are stacked

@@ -1,5 +1,6 @@
 #include "interview/ui/CDiskStoragePage.h"
 
+#include "platform/ui/DialogBuilder.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SizingGlobals.h"
 
@@ -67,9 +68,9 @@ void CDiskStoragePage::OnInitDialog()
                                                               {ZorvaId, QStringLiteral("ZORVA")},
                                                               {FibreId, QStringLiteral("Fibre")}}};
     for (const auto& [id, code] : controllers)
-        connect(ControlAs<QRadioButton>(id), &QRadioButton::clicked, this, [this, code] { OnController(code); });
-    connect(ControlAs<QRadioButton>(InternalFirstId), &QRadioButton::clicked, this, [this] { OnPlacement(1); });
-    connect(ControlAs<QRadioButton>(NoInternalId), &QRadioButton::clicked, this, [this] { OnPlacement(0); });
+        OnRadioChosen(ControlAs<QRadioButton>(id), this, [this, code] { OnController(code); });
+    OnRadioChosen(ControlAs<QRadioButton>(InternalFirstId), this, [this] { OnPlacement(1); });
+    OnRadioChosen(ControlAs<QRadioButton>(NoInternalId), this, [this] { OnPlacement(0); });
 }
 
 // Arriving gives the focus to the chosen controller, not to the drive list,

@@ -20,6 +20,11 @@ public:
     // Takes the page's values from the sizing inputs before the page is shown; always 1.
     int LoadFromInputs();
 
+    // The users are preset from the installation's total on every arrival.
+    void OnArrive(bool newRoad) override;
+    // The mailbox size must lie in 2..100 MB.
+    bool CanLeave() override;
+
     int m_nUsers = 0;
     int m_nStoragePerUser = 30;
     int m_nAdditionalStorage = 0;

@@ -1,6 +1,9 @@
 #include "interview/ui/CInterviewMethodPage.h"
-#include "postoffice/PostOfficeGlobals.h"
 
+#include "platform/ui/DialogBuilder.h"
+#include "postoffice/PostOfficeGlobals.h"
+#include "wizard/WizardFrame.h"
+#include "wizard/WizardPages.h"
 
 #include <QRadioButton>
 
@@ -23,9 +26,16 @@ DialogTemplate CInterviewMethodPage::Layout()
 void CInterviewMethodPage::OnInitDialog()
 {
     auto* autoDetect = ControlAs<QRadioButton>(AutoDetectId);
-    auto* offline = ControlAs<QRadioButton>(OfflineId);
     autoDetect->setChecked(true);
     g_bAutoDetect = 1;
-    connect(autoDetect, &QRadioButton::clicked, this, [] { g_bAutoDetect = 1; });
-    connect(offline, &QRadioButton::clicked, this, [] { g_bAutoDetect = 0; });
+    OnRadioChosen(autoDetect, this, [] { g_bAutoDetect = 1; });
+    OnRadioChosen(ControlAs<QRadioButton>(OfflineId), this, [] { g_bAutoDetect = 0; });
+}
+
+void CInterviewMethodPage::OnLeave()
+{
+    if (WizardFrame* frame = Frame()) {
+        frame->SetPageEnabled(WizardPage::AutoDetect, g_bAutoDetect ? 1 : 0);
+        frame->SetPageEnabled(WizardPage::Offline, g_bAutoDetect ? 0 : 1);
+    }
 }

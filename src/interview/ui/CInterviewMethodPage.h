@@ -12,6 +12,9 @@ public:
     CInterviewMethodPage();
     static DialogTemplate Layout();
 
+    // The road goes through the auto-detect page or the offline page, as chosen.
+    void OnLeave() override;
+
 protected:
     void OnInitDialog() override;
 };

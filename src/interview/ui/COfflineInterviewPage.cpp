@@ -1,7 +1,7 @@
 #include "interview/ui/COfflineInterviewPage.h"
 
 #include "postoffice/CPostOfficeTotals.h"
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 #include "platform/ui/DataExchange.h"
 #include "postoffice/PostOfficeGlobals.h"
 
@@ -18,11 +18,14 @@ DialogTemplate COfflineInterviewPage::Layout()
     return {138, 201, 137, QStringLiteral("Offline Interview"),
             {
                 {K::Static, -1, 14, 15, 60, 16, QStringLiteral("Total &Post Office")},
-                {K::Edit, PostOfficesId, 90, 14, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, PostOfficesId, 90, 14, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 10000")},
                 {K::Static, -1, 14, 45, 60, 16, QStringLiteral("Total &Storage (MB)")},
-                {K::Edit, StorageId, 90, 44, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, StorageId, 90, 44, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 100000")},
                 {K::Static, -1, 13, 75, 60, 16, QStringLiteral("Total &Users")},
-                {K::Edit, UsersId, 90, 74, 56, 14, {}, ControlStyle::Digits},
+                {K::Edit, UsersId, 90, 74, 56, 14, {}, ControlStyle::Digits, {},
+                 QStringLiteral("Between 1 and 10000")},
             }};
 }
 
@@ -64,7 +67,7 @@ void COfflineInterviewPage::OnFieldChanged(const int& value, int& valid, const i
 
 void COfflineInterviewPage::EnableNext(int enable)
 {
-    if (CWizardDlg* frame = Frame())
+    if (WizardFrame* frame = Frame())
         frame->EnableNext(enable);
 }
 
@@ -89,4 +92,11 @@ void COfflineInterviewPage::Reset()
 bool COfflineInterviewPage::IsComplete() const
 {
     return m_bPostOfficesValid == 1 && m_bStorageValid == 1 && m_bUsersValid == 1;
+}
+
+void COfflineInterviewPage::OnArrive(bool newRoad)
+{
+    if (newRoad)
+        Reset();
+    EnableNext(IsComplete());
 }

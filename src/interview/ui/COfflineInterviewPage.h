@@ -21,6 +21,10 @@ public:
     void Reset();
     bool IsComplete() const;
 
+    // Arriving on a new road starts from three zeros; Next follows the three fields.
+    void OnArrive(bool newRoad) override;
+    void OnLeave() override { StoreTotals(); }
+
     int m_nPostOffices = 0;
     int m_nStorageMB = 0;
     int m_nUsers = 0;

@@ -38,7 +38,7 @@ DialogTemplate CServerPreferencePage::Layout()
                 {K::Static, -1, 14, 79, 62, 8, QStringLiteral("T&echnology")},
                 {K::DropList, TapeListId, 14, 93, 80, 65, {}, ControlStyle::Sorted},
                 {K::Static, -1, 17, 121, 30, 10, QStringLiteral("&Quantity")},
-                {K::Edit, QuantityId, 52, 118, 22, 14, {}},
+                {K::Edit, QuantityId, 52, 118, 22, 14, {}, ControlStyle::None, {}, QStringLiteral("Between 0 and 7")},
                 {K::UpDown, SpinId, 72, 118, 11, 14, {}},
                 {K::GroupBox, -1, 113, 66, 95, 72, QStringLiteral("Disk Array Information")},
                 {K::Radio, Raid0Id, 116, 77, 79, 12, QStringLiteral("RAID&0 - Disk Striping"), ControlStyle::Group},
@@ -67,11 +67,14 @@ void CServerPreferencePage::OnInitDialog()
                                                               {Rack36Id, QStringLiteral("36U")},
                                                               {Rack42Id, QStringLiteral("42U")}}};
     for (const auto& [id, code] : formFactors)
-        connect(ControlAs<QRadioButton>(id), &QRadioButton::clicked, this, [this, code] { OnFormFactor(code); });
+        OnRadioChosen(ControlAs<QRadioButton>(id), this, [this, code] { OnFormFactor(code); });
     const std::array<std::pair<int, int>, 3> raidLevels{{{Raid0Id, 0}, {Raid1Id, 1}, {Raid5Id, 5}}};
     for (const auto& [id, level] : raidLevels)
-        connect(ControlAs<QRadioButton>(id), &QRadioButton::clicked, this, [this, level] { OnRaidLevel(level); });
+        OnRadioChosen(ControlAs<QRadioButton>(id), this, [this, level] { OnRaidLevel(level); });
+    // A choice counts when the user makes it, even of the current line, and
+    // whenever the line changes otherwise (an assistive tool sets it directly).
     connect(m_pTapeList, &QComboBox::activated, this, &CServerPreferencePage::OnTapeSelected);
+    connect(m_pTapeList, &QComboBox::currentIndexChanged, this, &CServerPreferencePage::OnTapeSelected);
     connect(m_pSpin, &UpDownControl::DeltaPos, this, &CServerPreferencePage::OnSpinDelta);
     connect(m_pQuantity, &QLineEdit::textChanged, this, &CServerPreferencePage::OnQuantityChanged);
 }

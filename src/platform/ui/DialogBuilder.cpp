@@ -1,12 +1,14 @@
 #include "platform/ui/DialogBuilder.h"
 
 #include "platform/ui/FontPreload.h"
+#include "platform/ui/ListAccessible.h"
 #include "platform/ui/PictureLabel.h"
 #include "platform/ui/UpDownControl.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -189,6 +191,8 @@ QLabel* MakePicture(const ControlTemplate& control, const QRect& rect, QWidget* 
 
 QListWidget* MakeList(const ControlTemplate& control, QWidget* dialog)
 {
+    // Assistive tools see lists through their own interface from the first list on.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(ListAccessible::Factory), true);
     auto* list = new QListWidget(dialog);
     list->setSelectionMode((control.style & ControlStyle::MultiSelect) ? QAbstractItemView::MultiSelection
                                                                      : QAbstractItemView::SingleSelection);
@@ -329,6 +333,8 @@ QHash<int, QWidget*> DialogBuilder::Build(const DialogTemplate& dialog)
             widget->setAccessibleName(pendingName);
         else if (!label.isEmpty() && control.kind != ControlKind::Picture)
             widget->setAccessibleName(label);
+        if (!control.accessibleDescription.isEmpty())
+            widget->setAccessibleDescription(control.accessibleDescription);
 
         if (control.kind == ControlKind::Radio) {
             if (!group || (control.style & ControlStyle::Group)) {
@@ -422,6 +428,15 @@ int AddString(QComboBox* list, const QString& text)
     }
     list->insertItem(position, text);
     return position;
+}
+
+void OnRadioChosen(QRadioButton* radio, QObject* context, const std::function<void()>& chosen)
+{
+    QObject::connect(radio, &QRadioButton::clicked, context, chosen);
+    QObject::connect(radio, &QRadioButton::toggled, context, [chosen](bool checked) {
+        if (checked)
+            chosen();
+    });
 }
 
 QString StripMnemonic(const QString& text)

@@ -5,8 +5,12 @@
 #include <QHash>
 #include <QRect>
 
+#include <functional>
+
 class QComboBox;
+class QRadioButton;
 class QFont;
+class QObject;
 class QWidget;
 
 // Makes the Qt widgets of a dialog table as children of a dialog widget and
@@ -53,6 +57,11 @@ private:
 // Adds an item the way the toolkit's list does: in sorted position for a list
 // made with ControlStyle::Sorted, at the end otherwise. Returns its position.
 int AddString(QComboBox* list, const QString& text);
+
+// Calls chosen when radio is clicked, whether it was checked or not, and when
+// it gets checked in any other way: an assistive tool's action checks a radio
+// without a click.
+void OnRadioChosen(QRadioButton* radio, QObject* context, const std::function<void()>& chosen);
 
 // The label of a control as a screen reader says it: mnemonic marks removed.
 QString StripMnemonic(const QString& text);

@@ -1,12 +1,13 @@
 #include "postoffice/ui/CAutoDetectPage.h"
 
 #include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
 #include "postoffice/PostOfficeLibrary.h"
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -14,41 +15,36 @@
 
 #include <algorithm>
 
-CAutoDetectPage* g_pAutoDetectPage = nullptr;
-
 namespace {
 
 // The most entries one press of ">" moves.
 constexpr int MaxMovedAtOnce = 256;
 
-CPostOffice* FindByName(const QList<CPostOffice*>& records, const QString& name)
+CPostOffice* RecordAt(const QList<CPostOffice*>& records, int index)
 {
-    for (CPostOffice* record : records) {
-        if (CPostOffice::IsSameName(record->m_strName, name))
-            return record;
-    }
-    return nullptr;
+    return index >= 0 && index < records.size() ? records.at(index) : nullptr;
 }
 
-CPostOffice* FindForEntry(const QListWidget* list, const QList<CPostOffice*>& records, int index)
+// Adds an entry for each record beyond the list's rows, in one insertion.
+void AppendEntries(QListWidget* list, const QList<CPostOffice*>& records)
 {
-    const QListWidgetItem* item = index >= 0 ? list->item(index) : nullptr;
-    return item ? FindByName(records, item->text()) : nullptr;
+    QStringList names;
+    for (qsizetype i = list->count(); i < records.size(); ++i)
+        names << records.at(i)->m_strName;
+    if (!names.isEmpty())
+        list->addItems(names);
 }
 
 }
 
+// A new wizard starts from no post offices, as a new session does.
 CAutoDetectPage::CAutoDetectPage()
     : CWizardPage(Layout())
 {
     if (g_pTotals)
         *g_pTotals = CPostOfficeTotals();
-}
-
-CAutoDetectPage::~CAutoDetectPage()
-{
-    qDeleteAll(m_availablePOs);
-    qDeleteAll(m_selectedPOs);
+    if (g_pPostOffices)
+        g_pPostOffices->Clear();
 }
 
 DialogTemplate CAutoDetectPage::Layout()
@@ -57,21 +53,21 @@ DialogTemplate CAutoDetectPage::Layout()
     const unsigned off = ControlStyle::Disabled;
     return {137, 256, 161, QStringLiteral("Auto Detect Current cc:Mail Installation"),
             {
-                {K::Button, AddPostOfficeId, 92, 124, 62, 14, QStringLiteral("&Add Post Office")},
-                {K::Button, RemoveId, 103, 86, 34, 13, QStringLiteral("<"), off, QStringLiteral("Move back")},
-                {K::Button, RemoveAllId, 103, 107, 34, 13, QStringLiteral("<<"), off, QStringLiteral("Move all back")},
-                {K::ListBox, SelectedListId, 155, 33, 68, 105, {}, ControlStyle::MultiSelect,
-                 QStringLiteral("Selected Post Offices")},
                 {K::Static, UsersLabelId, 7, 7, 42, 12, QStringLiteral("Total Users")},
-                {K::Static, UsersTotalId, 48, 7, 42, 12, {}, ControlStyle::None, QStringLiteral("Total Users")},
-                {K::Static, StorageTotalId, 164, 7, 42, 12, {}, ControlStyle::None, QStringLiteral("Total Storage")},
+                {K::Static, UsersTotalId, 48, 7, 42, 12, {}},
                 {K::Static, StorageLabelId, 106, 7, 53, 12, QStringLiteral("Total Storage")},
+                {K::Static, StorageTotalId, 164, 7, 42, 12, {}},
+                {K::Static, AvailableLabelId, 17, 21, 70, 12, QStringLiteral("Available Post Offices")},
                 {K::ListBox, AvailableListId, 17, 34, 70, 104, {}, ControlStyle::MultiSelect,
                  QStringLiteral("Available Post Offices")},
                 {K::Button, AddId, 103, 41, 34, 13, QStringLiteral(">"), off, QStringLiteral("Select")},
                 {K::Button, AddAllId, 103, 63, 34, 13, QStringLiteral(">>"), off, QStringLiteral("Select all")},
+                {K::Button, RemoveId, 103, 86, 34, 13, QStringLiteral("<"), off, QStringLiteral("Move back")},
+                {K::Button, RemoveAllId, 103, 107, 34, 13, QStringLiteral("<<"), off, QStringLiteral("Move all back")},
                 {K::Static, SelectedLabelId, 154, 21, 71, 12, QStringLiteral("Selected Post Offices")},
-                {K::Static, AvailableLabelId, 17, 21, 70, 12, QStringLiteral("Available Post Offices")},
+                {K::ListBox, SelectedListId, 155, 33, 68, 105, {}, ControlStyle::MultiSelect,
+                 QStringLiteral("Selected Post Offices")},
+                {K::Button, AddPostOfficeId, 92, 124, 62, 14, QStringLiteral("&Add Post Office")},
                 {K::Static, -1, 40, 140, 188, 10,
                  QStringLiteral("Add your first post office. Others will be added automatically.")},
             }};
@@ -79,7 +75,6 @@ DialogTemplate CAutoDetectPage::Layout()
 
 void CAutoDetectPage::OnInitDialog()
 {
-    m_pFrame = Frame();
     m_availableList = ControlAs<QListWidget>(AvailableListId);
     m_selectedList = ControlAs<QListWidget>(SelectedListId);
     m_btnAddAll = ControlAs<QPushButton>(AddAllId);
@@ -91,6 +86,8 @@ void CAutoDetectPage::OnInitDialog()
     for (QListWidget* list : {m_availableList, m_selectedList}) {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // One line of text each: the view need not measure every entry of a large store.
+        list->setUniformItemSizes(true);
     }
     connect(ControlAs<QPushButton>(AddPostOfficeId), &QPushButton::clicked, this, &CAutoDetectPage::OnAddPostOffice);
     connect(m_btnAdd, &QPushButton::clicked, this, &CAutoDetectPage::OnAdd);
@@ -107,7 +104,7 @@ void CAutoDetectPage::OnInitDialog()
 
 void CAutoDetectPage::ResetSelection()
 {
-    if (!m_selectedList->count() && m_selectedPOs.isEmpty()) {
+    if (g_pPostOffices->Selected().isEmpty()) {
         *g_pTotals = CPostOfficeTotals();
         return;
     }
@@ -116,161 +113,170 @@ void CAutoDetectPage::ResetSelection()
 
 int CAutoDetectPage::HasSelection() const
 {
-    return m_selectedPOs.isEmpty() ? 0 : 1;
+    return g_pPostOffices->Selected().isEmpty() ? 0 : 1;
 }
 
-int CAutoDetectPage::IsSelected(const QString& name) const
+void CAutoDetectPage::OnArrive(bool newRoad)
 {
-    return FindByName(m_selectedPOs, name) ? 1 : 0;
+    // The offline page may have written its own totals.
+    if (newRoad)
+        ResetSelection();
+    EnableNext(HasSelection());
 }
 
-int CAutoDetectPage::IsAvailable(const QString& name) const
+void CAutoDetectPage::EnableNext(int enable)
 {
-    return FindByName(m_availablePOs, name) ? 1 : 0;
+    if (WizardFrame* frame = Frame())
+        frame->EnableNext(enable);
 }
 
 CPostOffice* CAutoDetectPage::FindAvailable(int index) const
 {
-    return FindForEntry(m_availableList, m_availablePOs, index);
+    return RecordAt(g_pPostOffices->Available(), index);
 }
 
 CPostOffice* CAutoDetectPage::FindSelected(int index) const
 {
-    return FindForEntry(m_selectedList, m_selectedPOs, index);
+    return RecordAt(g_pPostOffices->Selected(), index);
 }
 
 void CAutoDetectPage::AfterLogin()
 {
+    AppendEntries(m_selectedList, g_pPostOffices->Selected());
+    AppendEntries(m_availableList, g_pPostOffices->Available());
     if (m_selectedList->count() > 0) {
         m_btnRemoveAll->setEnabled(true);
-        if (m_pFrame)
-            m_pFrame->EnableNext(1);
+        EnableNext(1);
     }
     if (m_availableList->count() > 0)
         m_btnAddAll->setEnabled(true);
     UpdateTotalsDisplay();
 }
 
-void CAutoDetectPage::OnAddPostOffice()
+bool CAutoDetectPage::Login(const QString& name, const QString& location, bool preset)
 {
-    CPostOfficeLoginDlg login(*this);
-    QString location, name;
-    if (ThePostOfficeLibrary().VimDefaultPostOffice(location, name) == 0)
+    CPostOfficeLoginDlg login(*g_pPostOffices, window());
+    if (preset)
         login.Preset(name, location);
-    login.exec();
+    const bool read = RunDialog(login) == QDialog::Accepted;
     AfterLogin();
+    return read;
 }
 
-void CAutoDetectPage::MoveToSelected(int index, CPostOffice* record)
+void CAutoDetectPage::OnAddPostOffice()
 {
+    QString location, name;
+    const bool preset = ThePostOfficeLibrary().VimDefaultPostOffice(location, name) == 0;
+    Login(name, location, preset);
+}
+
+void CAutoDetectPage::MoveToSelected(int index)
+{
+    CPostOffice* record = FindAvailable(index);
     if (record->m_bRead == 1) {
         g_pTotals->m_nUsers += record->m_nUsers;
         g_pTotals->m_fStorageMB += record->m_fStorageMB;
         g_pTotals->m_nPostOffices += record->m_nPostOffices;
         UpdateTotalsDisplay();
-        m_selectedPOs.append(record);
+        g_pPostOffices->Select(index);
         m_selectedList->addItem(record->m_strName);
-        m_availablePOs.removeOne(record);
         delete m_availableList->takeItem(index);
         m_btnAddAll->setEnabled(true);
         return;
     }
-    CPostOfficeLoginDlg login(*this);
-    login.Preset(record->m_strName, record->m_strLocation);
-    if (login.exec() != QDialog::Accepted)
+    if (!Login(record->m_strName, record->m_strLocation, true))
         return;
-    AfterLogin();
-    // The read record is on the selected side now; the unread one goes.
-    m_availablePOs.removeOne(record);
-    delete record;
+    // The read record is on the selected side now; the unread one goes. What
+    // the read added to the available side came after it.
+    g_pPostOffices->RemoveAvailable(index);
     delete m_availableList->takeItem(index);
+}
+
+void CAutoDetectPage::FocusAfterMove(QPushButton* pressed, bool hadFocus, QListWidget* filled)
+{
+    if (hadFocus && !pressed->isEnabled())
+        filled->setFocus(Qt::OtherFocusReason);
 }
 
 void CAutoDetectPage::OnAdd()
 {
+    const bool hadFocus = m_btnAdd->hasFocus();
     QList<int> indices;
     for (const QListWidgetItem* item : m_availableList->selectedItems())
         indices << m_availableList->row(item);
     std::sort(indices.begin(), indices.end());
     if (indices.size() > MaxMovedAtOnce)
         indices.resize(MaxMovedAtOnce);
-    for (auto it = indices.crbegin(); it != indices.crend(); ++it) {
-        if (CPostOffice* record = FindAvailable(*it))
-            MoveToSelected(*it, record);
-    }
+    for (auto it = indices.crbegin(); it != indices.crend(); ++it)
+        MoveToSelected(*it);
     m_btnAdd->setEnabled(false);
     if (m_selectedList->count() > 0)
         m_btnRemoveAll->setEnabled(true);
-    if (m_pFrame)
-        m_pFrame->EnableNext(1);
+    EnableNext(1);
     if (m_availableList->count() == 0)
         m_btnAddAll->setEnabled(false);
+    FocusAfterMove(m_btnAdd, hadFocus, m_selectedList);
 }
 
 void CAutoDetectPage::OnAddAll()
 {
+    const bool hadFocus = m_btnAddAll->hasFocus();
     const int n = m_availableList->count();
-    for (int index = n - 1; index >= 0; --index) {
-        if (CPostOffice* record = FindAvailable(index))
-            MoveToSelected(index, record);
-    }
+    for (int index = n - 1; index >= 0; --index)
+        MoveToSelected(index);
     m_btnRemove->setEnabled(false);
     if (m_selectedList->count() > 0)
         m_btnRemoveAll->setEnabled(true);
     m_btnAdd->setEnabled(false);
     if (m_availableList->count() == 0)
         m_btnAddAll->setEnabled(false);
-    if (m_pFrame)
-        m_pFrame->EnableNext(1);
+    EnableNext(1);
     UpdateTotalsDisplay();
+    FocusAfterMove(m_btnAddAll, hadFocus, m_selectedList);
 }
 
 void CAutoDetectPage::OnRemove()
 {
+    const bool hadFocus = m_btnRemove->hasFocus();
     const int index = m_selectedList->currentRow();
-    if (index < 0)
-        return;
     CPostOffice* record = FindSelected(index);
+    if (!record)
+        return;
     delete m_selectedList->takeItem(index);
-    if (record) {
-        g_pTotals->m_nUsers -= record->m_nUsers;
-        g_pTotals->m_fStorageMB -= record->m_fStorageMB;
-        g_pTotals->m_nPostOffices -= record->m_nPostOffices;
-        UpdateTotalsDisplay();
-        m_availablePOs.append(record);
-        m_availableList->addItem(record->m_strName);
-        m_selectedPOs.removeOne(record);
-    }
+    g_pTotals->m_nUsers -= record->m_nUsers;
+    g_pTotals->m_fStorageMB -= record->m_fStorageMB;
+    g_pTotals->m_nPostOffices -= record->m_nPostOffices;
+    UpdateTotalsDisplay();
+    g_pPostOffices->Deselect(index);
+    m_availableList->addItem(record->m_strName);
     m_btnRemove->setEnabled(false);
     m_btnAddAll->setEnabled(true);
     if (m_selectedList->count() == 0) {
         m_btnRemoveAll->setEnabled(false);
-        if (m_pFrame)
-            m_pFrame->EnableNext(0);
+        EnableNext(0);
     }
+    FocusAfterMove(m_btnRemove, hadFocus, m_availableList);
 }
 
 void CAutoDetectPage::OnRemoveAll()
 {
+    const bool hadFocus = m_btnRemoveAll->hasFocus();
     m_selectedList->clear();
-    for (CPostOffice* record : std::as_const(m_selectedPOs)) {
-        m_availablePOs.append(record);
-        m_availableList->addItem(record->m_strName);
-    }
-    m_selectedPOs.clear();
+    g_pPostOffices->DeselectAll();
+    AppendEntries(m_availableList, g_pPostOffices->Available());
     *g_pTotals = CPostOfficeTotals();
     m_btnRemove->setEnabled(false);
     m_btnRemoveAll->setEnabled(false);
     m_btnAddAll->setEnabled(true);
-    if (m_pFrame)
-        m_pFrame->EnableNext(0);
+    EnableNext(0);
     UpdateTotalsDisplay();
+    FocusAfterMove(m_btnRemoveAll, hadFocus, m_availableList);
 }
 
 void CAutoDetectPage::OnSelectedDoubleClicked()
 {
-    CPostOfficeInfoDlg info(*this, window());
-    info.exec();
+    CPostOfficeInfoDlg info(FindSelected(m_selectedList->currentRow()), window());
+    RunDialog(info);
 }
 
 void CAutoDetectPage::UpdateTotalsDisplay()

@@ -5,14 +5,13 @@
 #include <QList>
 
 class CPostOffice;
-class CWizardDlg;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 // Wizard page 2: the available and the selected post offices of the detected
-// cc:Mail installation, with their totals. The page owns the records of both
-// lists; a record is in exactly one of them.
+// cc:Mail installation, with their totals. The two lists show the session's
+// post office records (g_pPostOffices) row for row.
 class CAutoDetectPage : public CWizardPage {
     Q_OBJECT
 public:
@@ -31,7 +30,6 @@ public:
     static constexpr int AvailableLabelId = 1024;
 
     CAutoDetectPage();
-    ~CAutoDetectPage() override;
 
     static DialogTemplate Layout();
 
@@ -41,16 +39,17 @@ public:
     void ResetSelection();
     // 1 when at least one post office is selected.
     int HasSelection() const;
+    // Arriving on a new road starts from nothing; Next follows the selection.
+    void OnArrive(bool newRoad) override;
 
-    // 1 when a record of that list has the name, ignoring case.
-    int IsSelected(const QString& name) const;
-    int IsAvailable(const QString& name) const;
-    // The first record whose name is the text of the list's entry at index; null for none.
+    // The record of the list's entry at index; null for none.
     CPostOffice* FindAvailable(int index) const;
     CPostOffice* FindSelected(int index) const;
     void UpdateTotalsDisplay();
+    // Shows the records that a login dialog added, with the buttons, Next and
+    // the totals that follow.
+    void AfterLogin();
 
-    CWizardDlg* m_pFrame = nullptr;
     QListWidget* m_availableList = nullptr;
     QListWidget* m_selectedList = nullptr;
     QPushButton* m_btnAddAll = nullptr;
@@ -59,8 +58,6 @@ public:
     QLabel* m_storageTotal = nullptr;
     QPushButton* m_btnRemove = nullptr;
     QPushButton* m_btnRemoveAll = nullptr;
-    QList<CPostOffice*> m_availablePOs;
-    QList<CPostOffice*> m_selectedPOs;
 
 protected:
     void OnInitDialog() override;
@@ -72,10 +69,11 @@ private:
     void OnRemove();
     void OnRemoveAll();
     void OnSelectedDoubleClicked();
-    void MoveToSelected(int index, CPostOffice* record);
-    // Buttons and Next after a login dialog has added what it read.
-    void AfterLogin();
+    void MoveToSelected(int index);
+    // Runs a login dialog, preset or not, and shows what it added; true when it read.
+    bool Login(const QString& name, const QString& location, bool preset);
+    void EnableNext(int enable);
+    // A move button that disabled itself while it had the focus hands it to
+    // the list it filled, so that Enter reaches Next, not Back.
+    void FocusAfterMove(QPushButton* pressed, bool hadFocus, QListWidget* filled);
 };
-
-// The selection page of the running wizard, for the frame; null while there is none.
-extern CAutoDetectPage* g_pAutoDetectPage;

@@ -3,13 +3,17 @@
 #include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+// How long the read may hold the event loop: about two frames.
+constexpr qint64 EventIntervalMs = 30;
 
 DialogTemplate Layout()
 {
@@ -66,10 +70,13 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
 void CParsingProgressDlg::SetProgress(int position)
 {
     position = std::clamp(position, 0, 100);
-    if (position == m_pBar->value())
-        return;
-    m_pBar->setValue(position);
-    Repaint(m_pBar);
+    if (position != m_pBar->value()) {
+        m_pBar->setValue(position);
+        Repaint(m_pBar);
+    } else if (isVisible() && m_sinceEvents.hasExpired(EventIntervalMs)) {
+        // Past 95 a large directory reads on with the bar standing still.
+        RunEvents();
+    }
 }
 
 void CParsingProgressDlg::Close()
@@ -104,5 +111,16 @@ void CParsingProgressDlg::Repaint(QWidget* changed)
     if (!isVisible())
         return;
     changed->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RunEvents();
+}
+
+// A loop of its own rather than processEvents: it returns non-zero when the
+// program has been told to end, before or while it runs, and the read stops.
+void CParsingProgressDlg::RunEvents()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0)
+        m_bStopped = true;
+    m_sinceEvents.start();
 }

@@ -3,12 +3,15 @@
 #include "postoffice/ParsingProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
 
 // The "Parsing Post Office" window (dialog 162): a status line and a bar
-// while a post office is read.
+// while a post office is read. The read holds the event loop; the window lets
+// it run now and then, so that the program stays painted and ends at once on
+// a termination signal, which stops the read.
 class CParsingProgressDlg : public QDialog, public ParsingProgress {
     Q_OBJECT
 public:
@@ -21,6 +24,7 @@ public:
     void SetStatusText(const QString& text) override;
     void SetProgress(int position) override;
     void Close() override;
+    bool Stopped() const override { return m_bStopped; }
 
     QString StatusText() const { return m_strStatus; }
     int Progress() const;
@@ -32,6 +36,10 @@ private:
 
     int StatusWidth() const;
     void Repaint(QWidget* changed);
+    void RunEvents();
+
+    QElapsedTimer m_sinceEvents;
+    bool m_bStopped = false;
 
     QLabel* m_pStatus = nullptr;
     QProgressBar* m_pBar = nullptr;

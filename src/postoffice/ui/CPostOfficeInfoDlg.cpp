@@ -1,7 +1,6 @@
 #include "postoffice/ui/CPostOfficeInfoDlg.h"
 
 #include "postoffice/CPostOffice.h"
-#include "postoffice/ui/CAutoDetectPage.h"
 #include "platform/ui/DialogBuilder.h"
 
 #include <QLabel>
@@ -16,34 +15,28 @@ DialogTemplate Layout()
     return {139, 191, 158, QStringLiteral("Information about Post Office"),
             {
                 {K::Static, -1, 7, 7, 54, 16, QStringLiteral("Post Office Name")},
-                {K::Static, -1, 7, 48, 54, 16, QStringLiteral("Number of Users")},
+                {K::Static, CPostOfficeInfoDlg::NameId, 95, 7, 52, 17, {}},
                 {K::Static, -1, 7, 27, 54, 16, QStringLiteral("Location")},
+                {K::Static, CPostOfficeInfoDlg::LocationId, 95, 28, 52, 17, {}},
+                {K::Static, -1, 7, 48, 54, 16, QStringLiteral("Number of Users")},
+                {K::Static, CPostOfficeInfoDlg::UsersId, 95, 49, 52, 17, {}},
                 {K::Static, -1, 7, 71, 54, 16, QStringLiteral("Storage(MB)")},
+                {K::Static, CPostOfficeInfoDlg::StorageId, 95, 70, 52, 17, {}},
                 {K::Static, -1, 7, 93, 54, 24, QStringLiteral("Number of Post Offices")},
-                {K::Static, CPostOfficeInfoDlg::NameId, 95, 7, 52, 17, {}, ControlStyle::None,
-                 QStringLiteral("Post Office Name")},
-                {K::Static, CPostOfficeInfoDlg::LocationId, 95, 28, 52, 17, {}, ControlStyle::None,
-                 QStringLiteral("Location")},
-                {K::Static, CPostOfficeInfoDlg::UsersId, 95, 49, 52, 17, {}, ControlStyle::None,
-                 QStringLiteral("Number of Users")},
-                {K::Static, CPostOfficeInfoDlg::StorageId, 95, 70, 52, 17, {}, ControlStyle::None,
-                 QStringLiteral("Storage(MB)")},
-                {K::Static, CPostOfficeInfoDlg::PostOfficesId, 95, 91, 52, 17, {}, ControlStyle::None,
-                 QStringLiteral("Number of Post Offices")},
+                {K::Static, CPostOfficeInfoDlg::PostOfficesId, 95, 91, 52, 17, {}},
                 {K::DefaultButton, CPostOfficeInfoDlg::OkId, 60, 126, 41, 17, QStringLiteral("OK")},
             }};
 }
 
 }
 
-CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CAutoDetectPage& page, QWidget* parent)
+CPostOfficeInfoDlg::CPostOfficeInfoDlg(const CPostOffice* record, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("postOfficeInfoDlg"));
     m_controls = DialogBuilder::BuildWindow(this, Layout());
     connect(qobject_cast<QPushButton*>(Control(OkId)), &QPushButton::clicked, this, &QDialog::accept);
 
-    const CPostOffice* record = page.FindSelected(page.m_selectedList->currentRow());
     if (!record)
         return;
     const QHash<int, QString> texts = {

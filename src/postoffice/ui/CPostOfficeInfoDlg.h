@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QHash>
 
-class CAutoDetectPage;
+class CPostOffice;
 class QLabel;
 
 // "Information about Post Office" (dialog 139): the numbers of the selected
@@ -18,7 +18,8 @@ public:
     static constexpr int PostOfficesId = 1028;
     static constexpr int OkId = 4;
 
-    explicit CPostOfficeInfoDlg(const CAutoDetectPage& page, QWidget* parent = nullptr);
+    // Shows record; empty for none.
+    explicit CPostOfficeInfoDlg(const CPostOffice* record, QWidget* parent = nullptr);
 
     QWidget* Control(int id) const { return m_controls.value(id); }
     QString Text(int id) const;

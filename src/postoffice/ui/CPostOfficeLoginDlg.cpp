@@ -4,13 +4,12 @@
 #include "platform/ui/DialogBuilder.h"
 #include "postoffice/CPostOffice.h"
 #include "postoffice/CPostOfficeReader.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "postoffice/PostOfficeGlobals.h"
-#include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CParsingProgressDlg.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -37,9 +36,9 @@ DialogTemplate Layout()
 
 }
 
-CPostOfficeLoginDlg::CPostOfficeLoginDlg(CAutoDetectPage& page)
-    : QDialog(page.window())
-    , m_page(page)
+CPostOfficeLoginDlg::CPostOfficeLoginDlg(CPostOfficeSelection& postOffices, QWidget* parent)
+    : QDialog(parent)
+    , m_postOffices(postOffices)
 {
     setObjectName(QStringLiteral("postOfficeLoginDlg"));
     m_controls = DialogBuilder::BuildWindow(this, Layout());
@@ -48,12 +47,13 @@ CPostOfficeLoginDlg::CPostOfficeLoginDlg(CAutoDetectPage& page)
     Field(PasswordId)->setEchoMode(QLineEdit::Password);
     connect(m_pNext, &QPushButton::clicked, this, &CPostOfficeLoginDlg::OnNext);
     connect(qobject_cast<QPushButton*>(Control(CancelId)), &QPushButton::clicked, this, &QDialog::reject);
-    // textEdited: filling the fields from a preset is not the user's change.
-    connect(Field(NameId), &QLineEdit::textEdited, this,
+    // Any change, typed or set by an assistive tool; the preset fills the fields
+    // before these flags are read and sets them itself.
+    connect(Field(NameId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bNameGiven, text); });
-    connect(Field(LocationId), &QLineEdit::textEdited, this,
+    connect(Field(LocationId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bLocationGiven, text); });
-    connect(Field(PasswordId), &QLineEdit::textEdited, this,
+    connect(Field(PasswordId), &QLineEdit::textChanged, this,
             [this](const QString& text) { OnFieldChanged(m_bPasswordGiven, text); });
 }
 
@@ -82,8 +82,8 @@ void CPostOfficeLoginDlg::OnInitDialog()
         m_bNameGiven = 1;
         m_strName = m_strPresetName;
         m_strLocation = m_strPresetLocation;
-        Field(NameId)->setText(m_strName);
-        Field(LocationId)->setText(m_strLocation);
+        Field(NameId)->setText(m_strPresetName);
+        Field(LocationId)->setText(m_strPresetLocation);
         Field(PasswordId)->clear();
         Field(PasswordId)->setFocus();
     } else {
@@ -114,7 +114,7 @@ void CPostOfficeLoginDlg::OnFieldChanged(int& given, const QString& text)
 void CPostOfficeLoginDlg::OnNext()
 {
     ReadFields();
-    if (m_page.IsSelected(m_strName) == 1) {
+    if (m_postOffices.IsSelected(m_strName)) {
         MessageBox(QStringLiteral("The Post Office \"%1\" already in list").arg(m_strName));
         accept();
         return;
@@ -123,22 +123,24 @@ void CPostOfficeLoginDlg::OnNext()
     CPostOfficeReader reader(m_strLocation, m_strName, m_strPassword);
     CParsingProgressDlg progress(this);
     const int failed = reader.Read(progress);
+    if (progress.Stopped()) {
+        reject();
+        return;
+    }
     if (failed != 0 || reader.m_nStatus != CPostOfficeReader::Success) {
         MessageBox(CPostOfficeReader::StatusMessage(reader.m_nStatus));
         return;
     }
 
-    m_page.m_selectedList->addItem(m_strName);
-    m_page.m_selectedPOs.append(new CPostOffice(m_strLocation, m_strName, reader.m_nUsers, reader.m_fStorageMB,
-                                                reader.m_nPostOffices));
+    m_postOffices.AddSelected(std::make_unique<CPostOffice>(m_strLocation, m_strName, reader.m_nUsers,
+                                                            reader.m_fStorageMB, reader.m_nPostOffices));
     g_pTotals->m_nUsers += reader.m_nUsers;
     g_pTotals->m_fStorageMB += reader.m_fStorageMB;
     g_pTotals->m_nPostOffices += reader.m_nPostOffices;
     for (std::unique_ptr<CPostOffice>& discovered : reader.m_discovered) {
-        if (m_page.IsAvailable(discovered->m_strName) == 1 || m_page.IsSelected(discovered->m_strName) == 1)
+        if (m_postOffices.IsAvailable(discovered->m_strName) || m_postOffices.IsSelected(discovered->m_strName))
             continue;
-        m_page.m_availableList->addItem(discovered->m_strName);
-        m_page.m_availablePOs.append(discovered.release());
+        m_postOffices.AddAvailable(std::move(discovered));
     }
     accept();
 }

@@ -3,13 +3,14 @@
 #include <QDialog>
 #include <QHash>
 
-class CAutoDetectPage;
+class CPostOfficeSelection;
 class QLineEdit;
 class QPushButton;
 
 // "Post Office Information" (dialog 136): name, location and password of one
-// post office. Next reads it and puts it on the selection page; a failed read
-// keeps the dialog open.
+// post office. Next reads it into the session's post office records, selected,
+// with the post offices its directory names available; a failed read keeps
+// the dialog open.
 class CPostOfficeLoginDlg : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     static constexpr int LocationId = 1014;
     static constexpr int PasswordId = 1015;
 
-    explicit CPostOfficeLoginDlg(CAutoDetectPage& page);
+    CPostOfficeLoginDlg(CPostOfficeSelection& postOffices, QWidget* parent);
 
     void Preset(const QString& name, const QString& location);
     int exec() override;
@@ -44,6 +45,6 @@ private:
     void ReadFields();
     void OnNext();
 
-    CAutoDetectPage& m_page;
+    CPostOfficeSelection& m_postOffices;
     QHash<int, QWidget*> m_controls;
 };

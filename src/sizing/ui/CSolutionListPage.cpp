@@ -1,8 +1,7 @@
 #include "sizing/ui/CSolutionListPage.h"
 
-#include "batch/CAnswers.h"
-#include "batch/CAnswersFile.h"
-
+#include "answers/CAnswers.h"
+#include "answers/CAnswersFile.h"
 #include "configurator/BuildConfiguratorUrl.h"
 #include "configurator/ConfiguratorChecker.h"
 #include "platform/DataFiles.h"
@@ -10,9 +9,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SaveFileService.h"
 #include "platform/ShellAssociation.h"
-#include "postoffice/CPostOffice.h"
 #include "postoffice/PostOfficeGlobals.h"
-#include "postoffice/ui/CAutoDetectPage.h"
 #include "report/CMailMessage.h"
 #include "report/ReportGenerator.h"
 #include "report/ReportGlobals.h"
@@ -23,7 +20,7 @@
 #include "sizing/SolutionComputation.h"
 #include "sizing/SolutionLine.h"
 #include "sizing/ui/CSizerProgressDlg.h"
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -111,6 +108,13 @@ void CSolutionListPage::FillSolutionList(int bChanged)
     g_pSizingInputs->m_bChanged = 0;
 }
 
+void CSolutionListPage::OnArrive(bool /*newRoad*/)
+{
+    if (WizardFrame* frame = Frame())
+        frame->EnableNext(0);
+    FillSolutionList(g_pSizingInputs->m_bChanged);
+}
+
 int CSolutionListPage::ComputeSolutions()
 {
     CSizerProgressDlg progress;
@@ -120,8 +124,8 @@ int CSolutionListPage::ComputeSolutions()
         [this] {
             // The process ends without the shutdown clean-up: the workspace goes now.
             ReportWorkspace::Remove();
-            if (CWizardDlg* frame = Frame())
-                frame->reject();
+            if (WizardFrame* frame = Frame())
+                frame->Close();
         },
     };
     return ::ComputeSolutions(*g_pSizingInputs, g_strDataDir, g_nMaxServerUsers, g_bConfiguratorCheck,
@@ -218,12 +222,7 @@ void CSolutionListPage::SaveReport()
 
     // The session's answers beside it, so that --answers sizes it again.
     const QFileInfo saved(*path);
-    QList<CAnswers::PostOffice> postOffices;
-    if (g_pAutoDetectPage) {
-        for (const CPostOffice* po : std::as_const(g_pAutoDetectPage->m_selectedPOs))
-            postOffices.append({QFileInfo(po->m_strLocation).absoluteFilePath(), po->m_strName, {}, 0});
-    }
-    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, postOffices);
+    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices);
     if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
                                              + QStringLiteral(".answers.ini"),
                                          answers))

@@ -26,6 +26,8 @@ public:
     // Called by the frame on every arrival at this page with the changed flag
     // of the sizing inputs: recomputes and refills the list when it is set.
     void FillSolutionList(int bChanged);
+    // Next has no page to go to; the list is filled afresh when an answer changed.
+    void OnArrive(bool newRoad) override;
     // Proposes the solutions into the sizing inputs, showing "Sizer Progress"
     // meanwhile; 1 when at least one was found.
     int ComputeSolutions();

@@ -4,17 +4,8 @@
 #include "session/CSizerApp.h"
 #include "wizard/ui/CWizardPage.h"
 #include "wizard/WizardPages.h"
-#include "postoffice/CPostOfficeTotals.h"
-#include "interview/ui/CDominoInstallPage.h"
-#include "interview/ui/COfflineInterviewPage.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/PngPixmap.h"
-#include "platform/MessageBoxService.h"
-#include "postoffice/ui/CAutoDetectPage.h"
-#include "sizing/CSizingInputs.h"
-#include "sizing/ui/CSolutionListPage.h"
-#include "postoffice/PostOfficeGlobals.h"
-#include "sizing/SizingGlobals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -69,6 +60,8 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     m_pClose = qobject_cast<QPushButton*>(m_controls.value(CloseId));
     m_pHelp = qobject_cast<QPushButton*>(m_controls.value(HelpId));
     m_pBack->setObjectName(QStringLiteral("backButton"));
+    // Enter never goes back: with the focus on Back it presses Next, the default.
+    m_pBack->setAutoDefault(false);
     m_pNext->setObjectName(QStringLiteral("nextButton"));
     m_pClose->setObjectName(QStringLiteral("closeButton"));
     m_pHelp->setObjectName(QStringLiteral("helpButton"));
@@ -175,29 +168,10 @@ void CWizardDlg::DestroyPages()
 
 void CWizardDlg::OnNext()
 {
-    if (m_nCurrent == WizardPage::Method) {
-        if (g_bAutoDetect == 1) {
-            auto* autoDetect = qobject_cast<CAutoDetectPage*>(Page(WizardPage::AutoDetect));
-            if (m_nLastMethod == 0 && autoDetect)
-                autoDetect->ResetSelection();
-            SetPageEnabled(WizardPage::Offline, 0);
-            SetPageEnabled(WizardPage::AutoDetect, 1);
-            m_nLastMethod = 1;
-            EnableNext(autoDetect && autoDetect->HasSelection() == 1);
-        } else {
-            auto* offline = qobject_cast<COfflineInterviewPage*>(Page(WizardPage::Offline));
-            if (m_nLastMethod != 0 && offline)
-                offline->Reset();
-            SetPageEnabled(WizardPage::AutoDetect, 0);
-            SetPageEnabled(WizardPage::Offline, 1);
-            m_nLastMethod = 0;
-            EnableNext(offline && offline->IsComplete());
-        }
-    }
-    if (m_nCurrent == WizardPage::Offline) {
-        if (auto* offline = qobject_cast<COfflineInterviewPage*>(Page(WizardPage::Offline)))
-            offline->StoreTotals();
-    }
+    CWizardPage* current = Page(m_nCurrent);
+    if (!current || !current->ReadFields() || !current->CanLeave())
+        return;
+    current->OnLeave();
 
     const int last = PageCount() - 1;
     if (m_nCurrent == last) {
@@ -211,31 +185,10 @@ void CWizardDlg::OnNext()
     int target = m_nCurrent + 1;
     while (target < PageCount() && !m_pageEnabled.at(target))
         ++target;
-
-    CDominoInstallPage* domino = nullptr;
-    if (target == WizardPage::Domino || target == WizardPage::Availability)
-        domino = qobject_cast<CDominoInstallPage*>(Page(WizardPage::Domino));
-    if (target == WizardPage::Domino && domino) {
-        g_pSizingInputs->SetDominoUsers(g_pTotals->m_nUsers);
-        domino->LoadFromInputs();
-    }
-    bool mailboxRefused = false;
-    if (target == WizardPage::Availability && domino
-        && (domino->m_nStoragePerUser < 2 || domino->m_nStoragePerUser > 100)) {
-        MessageBox(QStringLiteral("Please enter an integer between 2 and 100 for Mailbox Size"));
-        target = WizardPage::Domino;
-        mailboxRefused = true;
-    }
-
-    // The correction is typed where the refused value stands, not over the users.
-    if (ShowPage(target) && mailboxRefused)
-        domino->FocusControl(CDominoInstallPage::MailboxId);
-
-    if (m_nCurrent == last) {
-        EnableNext(0);
-        if (auto* solutions = qobject_cast<CSolutionListPage*>(Page(last)))
-            solutions->FillSolutionList(g_pSizingInputs->m_bChanged);
-    }
+    const bool newRoad = m_followers.value(m_nCurrent, -1) != target;
+    m_followers.insert(m_nCurrent, target);
+    if (ShowPage(target))
+        Page(target)->OnArrive(newRoad);
     m_pBack->setEnabled(true);
 }
 

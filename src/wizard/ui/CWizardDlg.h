@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wizard/WizardFrame.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -11,8 +13,9 @@ class QPushButton;
 
 // The program's one window: the pages in one page area under the title band,
 // moved through with Back and Next. The shell owns the pages; the frame only
-// shows them. show() drives it without blocking, exec() runs it modally.
-class CWizardDlg : public QDialog {
+// shows them, and on Next runs each page's own hooks, so it names no page.
+// show() drives it without blocking, exec() runs it modally.
+class CWizardDlg : public QDialog, public WizardFrame {
     Q_OBJECT
 public:
     static constexpr int DialogId = 133;
@@ -29,8 +32,9 @@ public:
 
     void AddPage(const QString& caption, CWizardPage* page, unsigned dialogId);
     virtual bool ShowPage(int index);
-    void SetPageEnabled(int index, unsigned enabled);
-    void EnableNext(int enable);
+    void SetPageEnabled(int index, unsigned enabled) override;
+    void EnableNext(int enable) override;
+    void Close() override { reject(); }
     void DestroyPages();
     // The page at index, its window made first if it has none yet; null
     // outside the page table.
@@ -61,10 +65,10 @@ public:
     QList<unsigned> m_pageIds;
     QList<unsigned> m_pageEnabled;
     int m_nCurrent = -1;
-    int m_nLastMethod = 0;
 
 private:
     QHash<int, QWidget*> m_controls;
+    QHash<int, int> m_followers; // the page that Next last led to, by the page it left
     CGradientTitle* m_pTitle;
     QWidget* m_pPageArea = nullptr;
     QPushButton* m_pBack = nullptr;

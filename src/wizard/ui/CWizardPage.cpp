@@ -1,9 +1,11 @@
 #include "wizard/ui/CWizardPage.h"
 
-#include "wizard/ui/CWizardDlg.h"
+#include "wizard/WizardFrame.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,6 +50,19 @@ QWidget* CWizardPage::FirstField() const
     return nullptr;
 }
 
+int CWizardPage::RunDialog(QDialog& dialog)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const int result = dialog.exec();
+    QWidget* frame = window();
+    if (frame->isVisible()) {
+        frame->activateWindow();
+        if (focus && focus->window() == frame)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return result;
+}
+
 void CWizardPage::FocusControl(int id)
 {
     QWidget* control = Control(id);
@@ -58,7 +73,7 @@ void CWizardPage::FocusControl(int id)
         edit->selectAll();
 }
 
-CWizardDlg* CWizardPage::Frame() const
+WizardFrame* CWizardPage::Frame() const
 {
-    return qobject_cast<CWizardDlg*>(parentWidget());
+    return dynamic_cast<WizardFrame*>(parentWidget());
 }

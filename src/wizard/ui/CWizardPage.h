@@ -6,12 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class CWizardDlg;
 class DataExchange;
+class QDialog;
+class WizardFrame;
 
 // A page of the wizard: a borderless child of the frame made from its dialog
-// table. Derived pages set up their controls in OnInitDialog and read their
-// fields in DoDataExchange.
+// table. Derived pages set up their controls in OnInitDialog, read their
+// fields in DoDataExchange, and lead the user on through the hooks that the
+// frame runs on Next.
 class CWizardPage : public QWidget {
     Q_OBJECT
 public:
@@ -36,13 +38,26 @@ public:
     template <class T>
     T* ControlAs(int id) const { return qobject_cast<T*>(Control(id)); }
     // The frame the page lives in; null for a page made outside the wizard.
-    CWizardDlg* Frame() const;
+    WizardFrame* Frame() const;
+
+    // Next, after the page's fields were read: false keeps the user here,
+    // after a message and with the focus on what to correct.
+    virtual bool CanLeave() { return true; }
+    // Next is leaving the page: what its answers mean for the pages after it.
+    virtual void OnLeave() {}
+    // Next has shown the page. newRoad: the page before led elsewhere the
+    // last time, or never here, so what this page holds belongs to another road.
+    virtual void OnArrive(bool /*newRoad*/) {}
 
 protected:
     virtual void OnInitDialog() {}
     virtual void DoDataExchange(DataExchange& /*dx*/) {}
     // The first control in tab order that takes typing or a choice: not a push button.
     virtual QWidget* FirstField() const;
+    // Runs one of the page's dialogs modally. Afterwards the wizard is the
+    // active window again, with the focus where it was: a window manager may
+    // leave it on no window of the program once a dialog closes.
+    int RunDialog(QDialog& dialog);
 
 private:
     DialogTemplate m_dialog;

@@ -1,16 +1,21 @@
-#include "batch/CAnswers.h"
+#include "answers/CAnswers.h"
 
+#include "postoffice/CPostOffice.h"
+#include "postoffice/CPostOfficeSelection.h"
 #include "postoffice/CPostOfficeTotals.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/DominoEstimates.h"
 
+#include <QFileInfo>
+
 CAnswers CAnswers::FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect,
-                               const QList<PostOffice>& postOffices)
+                               const CPostOfficeSelection& postOffices)
 {
     CAnswers a;
     a.m_bAutoDetect = bAutoDetect;
     if (bAutoDetect) {
-        a.m_postOffices = postOffices;
+        for (const CPostOffice* po : postOffices.Selected())
+            a.m_postOffices.append({QFileInfo(po->m_strLocation).absoluteFilePath(), po->m_strName, {}, 0});
     } else {
         a.m_nPostOffices = totals.m_nPostOffices;
         a.m_nStorageMB = int(totals.m_fStorageMB);

@@ -1,10 +1,13 @@
-#include "batch/CAnswersFile.h"
+#include "answers/CAnswersFile.h"
 
+#include "answers/VisibleText.h"
 #include "platform/FileOperations.h"
 #include "platform/IntegerField.h"
 #include "settings/CPrivateProfile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -93,6 +96,22 @@ bool IsPostOfficeSection(const QString& name)
         && (name.size() == PostOfficeSection.size() || name.at(PostOfficeSection.size()) == QLatin1Char(' '));
 }
 
+// Why a file whose lines could not be taken cannot be read.
+QString WhyUnreadable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() > SettingsFile::MaxBytes)
+        return QStringLiteral("it is larger than %1 MiB (%2 bytes); an answers file is a few hundred bytes")
+            .arg(SettingsFile::MaxBytes / (1024 * 1024))
+            .arg(info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QStringLiteral("it could not be read whole");
+}
+
 // Where a key was first seen: keys of one post office count apart from another's.
 QString SeenKey(const QString& section, int sectionLine, const QString& key)
 {
@@ -122,8 +141,8 @@ private:
     {
         // Faults of the whole file come after those of its lines.
         m_faults.emplace(std::make_pair(line > 0 ? line : INT_MAX, m_order++),
-                         line > 0 ? QStringLiteral("%1:%2: %3: %4").arg(m_path).arg(line).arg(key, message)
-                                  : QStringLiteral("%1: %2: %3").arg(m_path, key, message));
+                         VisibleText(line > 0 ? QStringLiteral("%1:%2: %3: %4").arg(m_path).arg(line).arg(key, message)
+                                              : QStringLiteral("%1: %2: %3").arg(m_path, key, message)));
     }
 
     Store Int(int& target, int lower, int upper, const QString& rangeMessage = {})
@@ -242,8 +261,9 @@ bool Reader::Read(QStringList& errors)
     const CPrivateProfile profile(m_path);
     const std::optional<QList<CPrivateProfile::Line>> entries = profile.Lines();
     if (!entries) {
-        errors << (QFileInfo::exists(m_path) ? QStringLiteral("%1: cannot be read").arg(m_path)
-                                             : QStringLiteral("%1: no such file").arg(m_path));
+        errors << VisibleText(QFileInfo::exists(m_path)
+                                  ? QStringLiteral("%1: cannot be read: %2").arg(m_path, WhyUnreadable(m_path))
+                                  : QStringLiteral("%1: no such file").arg(m_path));
         return false;
     }
 
@@ -254,8 +274,11 @@ bool Reader::Read(QStringList& errors)
     for (const CPrivateProfile::Line& e : *entries) {
         if (e.kind == Kind::Section) {
             section = e.section;
-            if (IsPostOfficeSection(section))
-                m_postOffices.append(std::make_pair(e.number, CAnswers::PostOffice()));
+            if (IsPostOfficeSection(section)) {
+                CAnswers::PostOffice po;
+                po.m_strSection = section;
+                m_postOffices.append(std::make_pair(e.number, po));
+            }
             else if (section.compare(OfflineSection, Qt::CaseInsensitive) == 0 && !m_nOfflineLine)
                 m_nOfflineLine = e.number;
             keys = KeysOf(section);
@@ -344,7 +367,7 @@ void Reader::Check()
         return;
     }
     for (const auto& [line, po] : std::as_const(m_postOffices))
-        Fault(line, QStringLiteral("[Post Office]"), QStringLiteral("is only read with Method = Auto detect"));
+        Fault(line, QStringLiteral("[%1]").arg(po.m_strSection), QStringLiteral("is only read with Method = Auto detect"));
     const QStringList totals{QStringLiteral("Total Post Office"), QStringLiteral("Total Storage (MB)"),
                              QStringLiteral("Total Users")};
     for (const QString& name : totals) {

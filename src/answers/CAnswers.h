@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class CPostOfficeSelection;
 class CPostOfficeTotals;
 class CSizingInputs;
 
@@ -17,12 +18,14 @@ public:
         QString m_strName;
         QString m_strPasswordFile; // empty: the password comes from standard input
         int m_nLine = 0;           // where its section starts in the answers file; 0 when not read from one
+        QString m_strSection = {}; // the section's name as the answers file writes it ("Post Office 2")
     };
 
-    // Takes the answers of a session from its records; postOffices are the
-    // post offices read on the auto-detect road, in the order of its list.
+    // Takes the answers of a session from its records; on the auto-detect road
+    // the selected post offices, in the order of their list, with their
+    // locations made absolute so that the answers hold from any folder.
     static CAnswers FromSession(const CSizingInputs& inputs, const CPostOfficeTotals& totals, int bAutoDetect,
-                                const QList<PostOffice>& postOffices = {});
+                                const CPostOfficeSelection& postOffices);
     // Stores the answers as the pages would: the offline totals (when offline),
     // then the Domino install page, then the preference pages. totals must
     // already hold the installation's totals when post offices are read.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/CAnswers.h"
+#include "answers/CAnswers.h"
 #include "platform/FileError.h"
 
 #include <QString>

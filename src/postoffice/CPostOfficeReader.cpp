@@ -12,6 +12,7 @@ namespace {
 
 constexpr quint32 UserTypes[] = {45, 259};
 constexpr quint32 PostOfficeTypes[] = {273, 274};
+constexpr int LookBatches = 16;
 
 // The next field up to a blank, the blanks after it skipped; false for the last field.
 bool NextField(QByteArrayView& rest, QByteArrayView& field)
@@ -100,9 +101,11 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
 
     progress.SetStatusText(QStringLiteral("Parsing Directory Info"));
     // The bar moves on by ten an entry up to 95, then stands. The window is
-    // told of each move, and after them once a batch, which lets it run the
-    // program's events now and then.
+    // told of each move, and after them once every LookBatches batches, so
+    // that it can run the program's events now and then; asking it costs a
+    // clock reading, too much for every batch.
     int position = 0;
+    int batchesAt95 = 0;
     const QByteArray ownName = m_strName.toUtf8();
     quint64 listing = 0;
     PostOfficeLibrary::Entries entries;
@@ -118,7 +121,7 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
             else if (IsOneOf(entries[i].type, PostOfficeTypes))
                 ExaminePostOfficeEntry(entries[i].address, ownName);
         }
-        if (count > 0 && position == 95)
+        if (count > 0 && position == 95 && ++batchesAt95 % LookBatches == 0)
             progress.SetProgress(position);
         for (int i = 0; i < count && position < 95; ++i) {
             position = std::min(position + 10, 95);

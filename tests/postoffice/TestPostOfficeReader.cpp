@@ -374,6 +374,9 @@ void TestPostOfficeReader::barPositions_data()
     QTest::newRow("20") << 20 << 95;
     QTest::newRow("25") << 25 << 95;
     QTest::newRow("45") << 45 << 95;
+    QTest::newRow("320") << 320 << 95;
+    QTest::newRow("321") << 321 << 95;
+    QTest::newRow("661") << 661 << 95;
 }
 
 void TestPostOfficeReader::barPositions()
@@ -385,12 +388,13 @@ void TestPostOfficeReader::barPositions()
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    // Ten an entry up to 95, each move told, then 95 again for each later
-    // batch of 20, and 100 once measured.
+    // Ten an entry up to 95, each move told, then 95 again for every 16th
+    // later batch of 20, and 100 once measured.
     QList<int> expected;
     for (int i = 0; i < std::min(entries, 10); ++i)
         expected << std::min(10 * (i + 1), 95);
-    for (int batch = 1; batch < (entries + 19) / 20; ++batch)
+    const int laterBatches = std::max((entries + 19) / 20 - 1, 0);
+    for (int look = 0; look < laterBatches / 16; ++look)
         expected << 95;
     expected << 100;
     QCOMPARE(progress.positions, expected);

@@ -3,6 +3,7 @@
 #include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QLabel>
@@ -79,9 +80,12 @@ void CParsingProgressDlg::SetProgress(int position)
     }
 }
 
+// The last look at the program's events tells whether it was told to end
+// while the read held the loop.
 void CParsingProgressDlg::Close()
 {
     hide();
+    RunEvents();
 }
 
 // The label's own measure of its text, kept for each text and font: every
@@ -105,13 +109,15 @@ int CParsingProgressDlg::Progress() const
 }
 
 // The read holds the event loop: paint what changed now, and what else waits
-// (a status line that shrank), but take no user input.
+// (a status line that shrank), but take no user input. Plain processing is
+// enough here: whether the program was told to end meanwhile is seen at the
+// next look of RunEvents, within EventIntervalMs or at the close.
 void CParsingProgressDlg::Repaint(QWidget* changed)
 {
     if (!isVisible())
         return;
     changed->repaint();
-    RunEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // A loop of its own rather than processEvents: it returns non-zero when the

@@ -7,6 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+bool IsPostOfficeType(quint32 type)
+{
+    return type == 273 || type == 274;
+}
+
+}
+
 PostOfficeLibrary& ThePostOfficeLibrary()
 {
     static PostOfficeStore store;
@@ -74,7 +83,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     Session* session = Find(handle);
     if (!session)
         return ListingFailed;
-    if (const Result result = List(*session, position, count))
+    if (const Result result = List(*session, position, count, nullptr))
         return result;
     for (int i = 0; i < count; ++i)
         refs[i] = session->batch[i].ref;
@@ -87,13 +96,22 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     Session* session = Find(handle);
     if (!session)
         return ListingFailed;
-    if (const Result result = List(*session, position, count))
+    const qint64 bufferStart = session->reader->BufferStart();
+    if (const Result result = List(*session, position, count, &entries))
         return result;
-    return HandOut(*session, entries);
+    // The buffer seldom moves within a batch; when it has, the views are made afresh.
+    if (session->reader->BufferStart() != bufferStart)
+        return HandOut(*session, entries);
+    for (int i = 0; i < count; ++i) {
+        if (IsPostOfficeType(entries[i].type))
+            Resolve(*session, entries[i], session->texts[i]);
+    }
+    return 0;
 }
 
-// The next batch into the session, with where each line and its address are.
-PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count)
+// The next batch into the session, with where each line and its address
+// are, and into entries as it is read.
+PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count, Entries* entries)
 {
     if (!session.directoryOpen)
         return ListingFailed;
@@ -117,6 +135,8 @@ PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& posit
             return ListingFailed;
         // An entry line never starts at 0: the header comes first.
         session.batch[written] = {quint64(at), entry.type, reader.OffsetOf(entry.address.data()), entry.address.size()};
+        if (entries)
+            (*entries)[written] = entry;
         ++written;
     }
     session.batchSize = written;
@@ -125,17 +145,9 @@ PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& posit
     return 0;
 }
 
-namespace {
-
-bool IsPostOfficeType(quint32 type)
-{
-    return type == 273 || type == 274;
-}
-
-}
-
-// The listed batch as entries. An address the buffer let go is read again,
-// which moves the buffer: every other one is copied out of it first.
+// The listed batch as entries, from where the addresses are. An address the
+// buffer let go is read again, which moves the buffer: every other one is
+// copied out of it first.
 PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& entries)
 {
     bool held = true;

@@ -226,7 +226,8 @@ void TestPostOfficeReader::successfulReadShowsItsSteps()
 void TestPostOfficeReader::listingInBatches_data()
 {
     QTest::addColumn<int>("entries");
-    for (int n : {0, 1, 19, 20, 21, 40, 41})
+    // The last: the buffer refills in the middle of batches.
+    for (int n : {0, 1, 19, 20, 21, 40, 41, 20000})
         QTest::addRow("%d entries", n) << n;
 }
 

@@ -75,6 +75,7 @@ private slots:
     void listingInBatches_data();
     void listingInBatches();
     void entriesFarApartInOneBatch();
+    void addressesAcrossRefills();
     void referenceOfAnEarlierBatch();
     void barPositions_data();
     void barPositions();
@@ -326,6 +327,32 @@ void TestPostOfficeReader::entriesFarApartInOneBatch()
     QCOMPARE(reader.Read(progress), 0);
     QCOMPARE(reader.m_nUsers, 36);
     QCOMPARE(int(reader.m_discovered.size()), 9);
+}
+
+// A directory long enough that the buffer refills in the middle of batches:
+// every address the read examines is the one in its line.
+void TestPostOfficeReader::addressesAcrossRefills()
+{
+    QList<TestStores::Entry> entries;
+    QStringList expected;
+    for (int i = 0; i < 30000; ++i) {
+        if (i % 7 == 0) {
+            entries << TestStores::Entry{273, QStringLiteral("PO%1 at /srv/PO%1").arg(i)};
+            expected << QStringLiteral("PO%1 /srv/PO%1").arg(i);
+        } else {
+            entries << TestStores::Entry{45, QStringLiteral("User%1 at HQ").arg(i)};
+        }
+    }
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, entries);
+    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QStringList discovered;
+    for (const auto& office : reader.m_discovered)
+        discovered << office->m_strName + QLatin1Char(' ') + office->m_strLocation;
+    QCOMPARE(discovered, expected);
+    QCOMPARE(reader.m_nUsers, 30000 - expected.size());
 }
 
 // A reference stays good after the listing has moved on, and reading it

@@ -34,8 +34,7 @@ bool NextField(QByteArrayView& rest, QByteArrayView& field)
 bool IsSameName(QByteArrayView a, QByteArrayView b)
 {
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return upper(x) == upper(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 template <std::size_t N>

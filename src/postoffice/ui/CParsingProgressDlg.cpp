@@ -62,8 +62,7 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
     m_strStatus = text;
     m_pStatus->setText(text);
     // The status line grows with its text, up to the window's right margin.
-    m_pStatus->resize(std::clamp(StatusWidth(), m_pStatus->width(),
-                                 width() - m_pStatus->x() - m_pStatus->x()),
+    m_pStatus->resize(std::clamp(StatusWidth(), m_pStatus->width(), width() - m_pStatus->x() - m_pStatus->x()),
                       m_pStatus->height());
     Repaint(m_pStatus);
 }

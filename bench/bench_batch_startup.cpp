@@ -1,8 +1,7 @@
 // A batch run of the shipped example against the start-up of a minimal Qt Core
-// program, both as real processes; and the batch run's peak memory over 10M
-// performance data rows against 10k rows.
-#include "RatioReporter.h"
-
+// program, both as real processes, in pairs that take turns on which runs
+// first, so that a busy spell of the shared machine falls on both; and the
+// batch run's peak memory over 10M performance data rows against 10k rows.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,22 +58,21 @@ Ended RunProgram(const std::vector<std::string>& arguments, const QString& dir)
     return ended;
 }
 
-QTemporaryDir* g_workDir = nullptr;
+constexpr int Pairs = 101;
 
-void BM_MinimalQtCore(benchmark::State& state)
+// Milliseconds of one run; negative when it did not end as expected.
+double TimedRun(const std::vector<std::string>& arguments, const QString& dir, int expected)
 {
-    for (auto _ : state) {
-        if (RunProgram({MINIMAL_QTCORE}, g_workDir->path()).status != 0)
-            state.SkipWithError("the minimal program failed");
-    }
+    const auto start = std::chrono::steady_clock::now();
+    const Ended ended = RunProgram(arguments, dir);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ended.status == expected ? ms : -1;
 }
 
-void BM_BatchRun(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    for (auto _ : state) {
-        if (RunProgram({SIZER_EXECUTABLE, "--answers", Example, "--no-check"}, g_workDir->path()).status != 0)
-            state.SkipWithError("the batch run failed");
-    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Rows that never qualify for the example's Business Critical sizing, so that
@@ -112,32 +112,39 @@ long PeakMemoryKB(long rows)
 
 }
 
-BENCHMARK(BM_MinimalQtCore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BatchRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-int main(int argc, char** argv)
+int main()
 {
     // No data files here: they come from the source tree; the profile from a fresh home.
     QTemporaryDir workDir;
-    g_workDir = &workDir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir.path() + QStringLiteral("/config")));
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         qunsetenv(name);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double minimal = reporter.times["BM_MinimalQtCore/min_time:2.000"];
-    const double batch = reporter.times["BM_BatchRun/min_time:2.000"];
-    if (minimal > 0 && batch > 0) {
-        std::printf("batch run %.1f ms, minimal Qt Core program %.1f ms (goal: at most 1.5x)\n", batch, minimal);
-        std::printf("RATIO batch-vs-minimal-qtcore %.3f\n", batch / minimal);
+    const std::vector<std::string> batchRun{SIZER_EXECUTABLE, "--answers", Example, "--no-check"};
+    const std::vector<std::string> minimalRun{MINIMAL_QTCORE};
+    // One of each first: both meet a warm file cache.
+    bool failed = TimedRun(batchRun, workDir.path(), 0) < 0 || TimedRun(minimalRun, workDir.path(), 0) < 0;
+    std::vector<double> batch, minimal, ratios;
+    for (int i = 0; i < Pairs && !failed; ++i) {
+        const bool batchFirst = i % 2 == 0;
+        const double first = batchFirst ? TimedRun(batchRun, workDir.path(), 0) : TimedRun(minimalRun, workDir.path(), 0);
+        const double second = batchFirst ? TimedRun(minimalRun, workDir.path(), 0) : TimedRun(batchRun, workDir.path(), 0);
+        failed = first < 0 || second < 0;
+        batch.push_back(batchFirst ? first : second);
+        minimal.push_back(batchFirst ? second : first);
+        ratios.push_back(batch.back() / minimal.back());
+    }
+    if (failed) {
+        std::printf("a run failed; no figure\n");
+    } else {
+        std::printf("medians of %d pairs: batch run %.2f ms, minimal Qt Core program %.2f ms\n", Pairs, Median(batch),
+                    Median(minimal));
+        std::printf("RATIO batch-vs-minimal-qtcore %.3f\n", Median(ratios));
     }
 
     const long small = PeakMemoryKB(10000);
     const long large = PeakMemoryKB(10000000);
     std::printf("batch run peak memory: %ld kB over 10k rows, %ld kB over 10M rows (goal: flat)\n", small, large);
     std::printf("RATIO batch-rss-10M-vs-10k-rows %.3f\n", double(large) / double(small));
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,15 @@
 // Start to first paint and peak memory of the sizer against a minimal Qt
 // Widgets program, in one run: runs alternate between the two, under the
 // offscreen platform, when Xvfb is installed on a virtual X server, and when
-// weston is installed natively on its headless Wayland backend. Both are timed
-// from outside, from starting the process to the line it writes once its first
-// window has painted; peak memory is the process's VmHWM at that moment.
+// weston is installed natively on its headless Wayland backend; on each
+// platform once as the system places them and once with both pinned to the
+// same single processor (taskset), where no thread can hide work.
+// Both are timed from outside, from starting the process to the line it
+// writes once its first window has painted; peak memory is the process's
+// VmHWM at that moment. Each figure is the worst platform's.
+#include "HeadlessCompositor.h"
+#include "VirtualDisplay.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +22,8 @@
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -46,7 +54,36 @@ double PeakKiB(qint64 pid)
     return 0;
 }
 
-std::optional<Sample> Run(const QString& program, const QProcessEnvironment& environment, const QString& workDir)
+// How the programs are started: as they are, or through taskset on one processor.
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+Launch Launched(const QString& program, const QString& pinning)
+{
+    if (pinning.isEmpty())
+        return {program, {QStringLiteral("--benchmark-first-paint")}};
+    return {QStandardPaths::findExecutable(QStringLiteral("taskset")),
+            {QStringLiteral("-c"), pinning, program, QStringLiteral("--benchmark-first-paint")}};
+}
+
+// The last processor this benchmark may use, for the pinned runs; empty when
+// taskset is missing or there is only one (the unpinned runs already are on one).
+QString OneProcessor()
+{
+    cpu_set_t allowed;
+    if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty()
+        || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return {};
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            return QString::number(cpu);
+    }
+    return {};
+}
+
+std::optional<Sample> Run(const Launch& launch, const QProcessEnvironment& environment, const QString& workDir)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -54,7 +91,7 @@ std::optional<Sample> Run(const QString& program, const QProcessEnvironment& env
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {QStringLiteral("--benchmark-first-paint")});
+    child.start(launch.program, launch.arguments);
     QByteArray output;
     while (!output.contains("first-paint\n")) {
         if (!child.waitForReadyRead(20000)) {
@@ -66,8 +103,13 @@ std::optional<Sample> Run(const QString& program, const QProcessEnvironment& env
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const double peak = PeakKiB(child.processId());
-    child.kill();
-    child.waitForFinished();
+    // Ended as a desktop ends a program: the next start finds nothing of a
+    // killed one to clear away.
+    child.terminate();
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+    }
     return Sample{ms, peak};
 }
 
@@ -75,13 +117,15 @@ struct Figures {
     double sizerMs, minimalMs, sizerKiB, minimalKiB;
 };
 
-std::optional<Figures> Measure(const char* platform, const QProcessEnvironment& environment, const QString& workDir)
+// pinning: the processor both run on, or empty to leave them to the system.
+std::optional<Figures> Measure(const QString& platform, const QProcessEnvironment& environment, const QString& workDir,
+                               const QString& pinning)
 {
-    const QString sizer = QStringLiteral(SIZER_EXECUTABLE);
-    const QString minimal = QStringLiteral(MINIMAL_QT_EXECUTABLE);
+    const Launch sizer = Launched(QStringLiteral(SIZER_EXECUTABLE), pinning);
+    const Launch minimal = Launched(QStringLiteral(MINIMAL_QT_EXECUTABLE), pinning);
     // One run each first: the sizer seeds its profile, both warm the file cache.
     if (!Run(sizer, environment, workDir) || !Run(minimal, environment, workDir)) {
-        std::printf("%s: a program did not paint; no figures\n", platform);
+        std::printf("%s: a program did not paint; no figures\n", qPrintable(platform));
         return std::nullopt;
     }
     std::vector<double> sizerMs, minimalMs, sizerKiB, minimalKiB;
@@ -101,77 +145,10 @@ std::optional<Figures> Measure(const char* platform, const QProcessEnvironment& 
     const Figures f{Median(sizerMs), Median(minimalMs), Median(sizerKiB), Median(minimalKiB)};
     std::printf("%s, medians of %d pairs: first paint %.1f ms against %.1f ms (%.3fx), peak memory %.0f KiB "
                 "against %.0f KiB (%.3fx)\n",
-                platform, Pairs, f.sizerMs, f.minimalMs, f.sizerMs / f.minimalMs, f.sizerKiB, f.minimalKiB,
+                qPrintable(platform), Pairs, f.sizerMs, f.minimalMs, f.sizerMs / f.minimalMs, f.sizerKiB, f.minimalKiB,
                 f.sizerKiB / f.minimalKiB);
     return f;
 }
-
-// A virtual X server for the runs, or none when Xvfb is not installed.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        // -displayfd 1: the server writes its display number once it accepts clients.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return;
-        m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    QString Display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
-// A headless Wayland compositor for the runs, or none when weston is not installed.
-class HeadlessCompositor {
-public:
-    HeadlessCompositor()
-    {
-        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
-        if (weston.isEmpty() || !m_runtime.isValid())
-            return;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        m_server.setProcessEnvironment(environment);
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=bench"),
-                                QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + m_runtime.filePath(QStringLiteral("log"))});
-        // The socket is there once the compositor accepts clients.
-        for (int i = 0; i < 100 && !QFile::exists(m_runtime.filePath(QStringLiteral("bench"))); ++i)
-            m_server.waitForFinished(100);
-        if (QFile::exists(m_runtime.filePath(QStringLiteral("bench"))))
-            m_runtimeDir = m_runtime.path();
-    }
-    ~HeadlessCompositor()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    // The runtime directory that holds the compositor's socket "bench"; empty without one.
-    QString RuntimeDir() const { return m_runtimeDir; }
-
-private:
-    QTemporaryDir m_runtime;
-    QProcess m_server;
-    QString m_runtimeDir;
-};
 
 }
 
@@ -189,23 +166,23 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("TEMP"), home.path());
     environment.remove(QStringLiteral("TESSALINE_SIZER_ANSWERS"));
 
-    std::vector<Figures> measured;
+    struct Platform {
+        QString name;
+        QProcessEnvironment environment;
+    };
+    std::vector<Platform> platforms;
     QProcessEnvironment offscreen = environment;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (const std::optional<Figures> f = Measure("offscreen", offscreen, work.path()))
-        measured.push_back(*f);
-
+    platforms.push_back({QStringLiteral("offscreen"), offscreen});
     VirtualDisplay display;
     if (!display.Display().isEmpty()) {
         QProcessEnvironment x11 = environment;
         x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         x11.insert(QStringLiteral("DISPLAY"), display.Display());
-        if (const std::optional<Figures> f = Measure("Xvfb", x11, work.path()))
-            measured.push_back(*f);
+        platforms.push_back({QStringLiteral("Xvfb"), x11});
     } else {
         std::printf("Xvfb: not available; no figures\n");
     }
-
     HeadlessCompositor compositor;
     if (!compositor.RuntimeDir().isEmpty()) {
         QProcessEnvironment wayland = environment;
@@ -213,21 +190,32 @@ int main(int argc, char** argv)
         wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("bench"));
         wayland.insert(QStringLiteral("XDG_RUNTIME_DIR"), compositor.RuntimeDir());
         wayland.remove(QStringLiteral("DISPLAY"));
-        if (const std::optional<Figures> f = Measure("Wayland", wayland, work.path()))
-            measured.push_back(*f);
+        platforms.push_back({QStringLiteral("Wayland"), wayland});
     } else {
         std::printf("Wayland: weston not available; no figures\n");
     }
 
-    // The worse platform stands for the figure.
+    const QString processor = OneProcessor();
+    if (processor.isEmpty())
+        std::printf("one processor: taskset or a second processor is missing; no pinned figures\n");
     double paint = 0;
     double memory = 0;
-    for (const Figures& f : measured) {
-        paint = std::max(paint, f.sizerMs / f.minimalMs);
-        memory = std::max(memory, f.sizerKiB / f.minimalKiB);
+    double pinnedPaint = 0;
+    for (const Platform& platform : platforms) {
+        if (const std::optional<Figures> f = Measure(platform.name, platform.environment, work.path(), {})) {
+            paint = std::max(paint, f->sizerMs / f->minimalMs);
+            memory = std::max(memory, f->sizerKiB / f->minimalKiB);
+        }
+        if (processor.isEmpty())
+            continue;
+        const QString name = platform.name + QStringLiteral(" on processor ") + processor;
+        if (const std::optional<Figures> f = Measure(name, platform.environment, work.path(), processor))
+            pinnedPaint = std::max(pinnedPaint, f->sizerMs / f->minimalMs);
     }
     if (paint > 0)
         std::printf("RATIO first-paint-vs-minimal-qt %.3f\n", paint);
+    if (pinnedPaint > 0)
+        std::printf("RATIO first-paint-1cpu-vs-minimal-qt %.3f\n", pinnedPaint);
     if (memory > 0)
         std::printf("RATIO peak-memory-vs-minimal-qt %.3f\n", memory);
     return 0;

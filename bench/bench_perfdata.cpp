@@ -1,6 +1,7 @@
 // The two readers of the performance data against yardsticks in the same run,
 // at 10k, 100k, 1M and 10M rows: the start-up scan against a plain C
-// fgets/atoi loop, `wc -l` and `mawk` finding the same maximum; the
+// fgets/atoi loop, a read()/memchr line count in this process and `mawk`
+// finding the same maximum; the
 // computation (checks off, every row read, none usable) against the scan.
 // The machine is shared, so each figure is a median of repetitions that run
 // interleaved in random order: a busy spell then falls on both sides of a
@@ -25,10 +26,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -125,11 +128,27 @@ void RunChild(benchmark::State& state, const QString& program, const QStringList
     }
 }
 
-void BM_Wc(benchmark::State& state)
+// The least a reader of lines can do, in this process as the scan is: read()
+// into one buffer of the size the scan reads at a time, and count the line
+// ends with memchr.
+void BM_LineCount(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    RunChild(state, QStringLiteral("wc"), {QStringLiteral("-l"), DataPath(rows)},
-             QByteArray::number(rows) + ' ' + QFile::encodeName(DataPath(rows)));
+    const QByteArray path = QFile::encodeName(DataPath(rows));
+    std::vector<char> buffer(256 * 1024);
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        long long lines = 0;
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+            const char* end = buffer.data() + n;
+            for (const char* p = buffer.data(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+                ++lines;
+        }
+        ::close(fd);
+        if (lines != rows)
+            state.SkipWithError("wrong line count");
+    }
 }
 
 void BM_Mawk(benchmark::State& state)
@@ -222,7 +241,7 @@ void MawkRepeated(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Scan)->Apply(Repeated);
 BENCHMARK(BM_CLoop)->Apply(Repeated);
-BENCHMARK(BM_Wc)->Apply(Repeated);
+BENCHMARK(BM_LineCount)->Apply(Repeated);
 BENCHMARK(BM_Mawk)->Apply(MawkRepeated);
 BENCHMARK(BM_Computation)->Apply(Repeated);
 BENCHMARK(BM_ComputationScanPairs)->Unit(benchmark::kMillisecond)->Iterations(Pairs)->UseManualTime();
@@ -262,17 +281,17 @@ int main(int argc, char** argv)
     std::map<std::string, double> figures;
     for (int rows : Sizes) {
         ratio("scan vs C loop", "BM_Scan", "BM_CLoop", rows);
-        const double scanVsWc = ratio("scan vs wc -l", "BM_Scan", "BM_Wc", rows);
+        const double scanVsLines = ratio("scan vs line count", "BM_Scan", "BM_LineCount", rows);
         ratio("scan vs mawk", "BM_Scan", "BM_Mawk", rows);
         ratio("computation vs scan", "BM_Computation", "BM_Scan", rows);
         ratio("computation vs mawk", "BM_Computation", "BM_Mawk", rows);
         if (rows == 1'000'000) {
-            figures["scan-1m-vs-wc"] = scanVsWc;
+            figures["scan-1m-vs-line-count"] = scanVsLines;
             figures["computation-1m-vs-scan"] = g_pairRatio;
             if (g_pairRatio > 0)
                 std::printf("computation vs scan %d rows, median of %d pairs: %.3f\n", rows, Pairs, g_pairRatio);
         } else if (rows == 10'000'000) {
-            figures["scan-10m-vs-wc"] = scanVsWc;
+            figures["scan-10m-vs-line-count"] = scanVsLines;
         }
     }
     for (const auto& [name, value] : figures) {

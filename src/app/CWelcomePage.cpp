@@ -14,7 +14,7 @@ DialogTemplate CWelcomePage::Layout()
     using K = ControlKind;
     return {149, 278, 166, QStringLiteral("Tessaline Migration Sizer: cc:Mail to Domino"),
             {
-                {K::Picture, -1, 7, 7, 264, 119, QStringLiteral(":/images/title.png"), ControlStyle::None,
+                {K::Picture, -1, 7, 7, 264, 119, QStringLiteral(":/images/title.pic"), ControlStyle::None,
                  QStringLiteral("Tessaline Migration Sizer, Version 1.0")},
                 {K::Button, OptionId, 211, 124, 49, 15, QStringLiteral("&Option")},
             }};

@@ -12,7 +12,7 @@ enum class ControlKind {
     DefaultButton, // push button pressed by Enter
     Radio,         // radio button; a group starts at a control with ControlStyle::Group
     GroupBox,      // frame with a caption around other controls
-    Picture,       // picture from the resources, text is its path
+    Picture,       // vector picture from the resources, text is its path
     ListBox,       // list of text lines
     CheckList,     // list whose lines carry a check mark
     DropList,      // drop-down list without typing

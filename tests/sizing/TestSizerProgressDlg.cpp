@@ -3,9 +3,38 @@
 #include "sizing/ui/CSizerProgressDlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Calls SetProgress as a computation does, for about ms milliseconds, with
+// the value that progress gives for the time passed.
+void ReportFor(CSizerProgressDlg& dialog, int ms, int (*progress)(qint64 elapsed))
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        dialog.SetProgress(progress(timer.elapsed()));
+}
+
+}
 
 class TestSizerProgressDlg : public QObject {
     Q_OBJECT
@@ -20,6 +49,9 @@ private slots:
     void quickMovesReachTheBar();
     void closingAsksTheProgramToClose_data();
     void closingAsksTheProgramToClose();
+    void aWindowShownAgainStartsEmpty();
+    void barPaintsAtMostTenTimesASecond();
+    void standingBarIsNotRepainted();
 };
 
 void TestSizerProgressDlg::layout()
@@ -111,8 +143,8 @@ void TestSizerProgressDlg::windowKeepsAnsweringWhileTheBarStands()
     QVERIFY(!dialog.isModal());
 }
 
-// Moves that come faster than the screen shows them are shown with the next
-// frame, the last one included, even when no further call comes.
+// Moves that come faster than the window shows them are shown at the end of
+// the interval, the last one included, even when no further call comes.
 void TestSizerProgressDlg::quickMovesReachTheBar()
 {
     CSizerProgressDlg dialog;
@@ -159,6 +191,66 @@ void TestSizerProgressDlg::closingAsksTheProgramToClose()
 
     dialog.Start();
     QVERIFY(!dialog.CloseRequested());
+}
+
+// The solution list shows one window for all its computations.
+void TestSizerProgressDlg::aWindowShownAgainStartsEmpty()
+{
+    CSizerProgressDlg dialog;
+    auto* bar = dialog.findChild<QProgressBar*>(DialogBuilder::ObjectName(CSizerProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    dialog.Start();
+    dialog.SetProgress(57);
+    QTRY_COMPARE(bar->value(), 57);
+    dialog.Finish();
+    QVERIFY(!dialog.isVisible());
+
+    dialog.Start();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.Progress(), 0);
+    QCOMPARE(bar->value(), 0);
+    dialog.SetProgress(30);
+    QTRY_COMPARE(bar->value(), 30);
+    dialog.Finish();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.isModal());
+}
+
+// A bar that moves with every call is shown no more than ten times a second.
+void TestSizerProgressDlg::barPaintsAtMostTenTimesASecond()
+{
+    CSizerProgressDlg dialog;
+    auto* bar = dialog.findChild<QProgressBar*>(DialogBuilder::ObjectName(CSizerProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    dialog.Start();
+    PaintCounter counter(bar);
+    // One step a few milliseconds, from 1 to 100 within 450 ms.
+    ReportFor(dialog, 450, [](qint64 elapsed) { return int(1 + elapsed * 99 / 450); });
+    QVERIFY2(counter.paints >= 1 && counter.paints <= 5, qPrintable(QString::number(counter.paints)));
+    QTRY_COMPARE(bar->value(), dialog.Progress());
+    dialog.Finish();
+}
+
+// While the bar stands the window still answers, but paints nothing anew.
+void TestSizerProgressDlg::standingBarIsNotRepainted()
+{
+    CSizerProgressDlg dialog;
+    auto* bar = dialog.findChild<QProgressBar*>(DialogBuilder::ObjectName(CSizerProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    dialog.Start();
+    dialog.SetProgress(100);
+    QTRY_COMPARE(bar->value(), 100);
+    QCoreApplication::processEvents();
+    PaintCounter bars(bar);
+    PaintCounter windows(&dialog);
+    bool answered = false;
+    QTimer::singleShot(150, &dialog, [&] { answered = true; });
+    ReportFor(dialog, 400, [](qint64) { return 100; });
+    QVERIFY(answered);
+    QCOMPARE(bars.paints, 0);
+    QCOMPARE(windows.paints, 0);
+    dialog.Finish();
 }
 
 SIZER_TEST_CLASS(TestSizerProgressDlg)

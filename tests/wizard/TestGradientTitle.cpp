@@ -45,8 +45,8 @@ private slots:
     void emptyTextFillsWithTheButtonFace();
     void tabSendsTheSecondPartToTheRightEnd();
     void leadingTabIsNoSeparator();
-    void firstCaptionDrawnApartPaintsAsTheBandItself_data();
-    void firstCaptionDrawnApartPaintsAsTheBandItself();
+    void firstCaptionPaintsAsALaterOne_data();
+    void firstCaptionPaintsAsALaterOne();
 };
 
 void TestGradientTitle::columnsRunFromTealToPurple_data()
@@ -105,7 +105,7 @@ void TestGradientTitle::leadingTabIsNoSeparator()
     QVERIFY(columns.last() < width / 2);
 }
 
-void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself_data()
+void TestGradientTitle::firstCaptionPaintsAsALaterOne_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pointSize");
@@ -114,9 +114,9 @@ void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself_data()
     QTest::newRow("larger font") << "Disk Storage" << 16;
 }
 
-// The caption set before the first paint is drawn on another thread; what
-// the band then paints is what it paints of the same caption itself.
-void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself()
+// A caption set before the band's first paint, when its fonts are not yet
+// used, paints as the same caption set after it.
+void TestGradientTitle::firstCaptionPaintsAsALaterOne()
 {
     QFETCH(QString, text);
     QFETCH(int, pointSize);
@@ -124,11 +124,11 @@ void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself()
     if (pointSize)
         font.setPointSize(pointSize);
 
-    CGradientTitle apart;
-    apart.setFont(font);
-    apart.resize(420, 26);
-    apart.SetText(text);
-    const QImage drawnApart = apart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    CGradientTitle first;
+    first.setFont(font);
+    first.resize(420, 26);
+    first.SetText(text);
+    const QImage drawnFirst = first.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     CGradientTitle itself;
     itself.setFont(font);
@@ -138,7 +138,7 @@ void TestGradientTitle::firstCaptionDrawnApartPaintsAsTheBandItself()
     const QImage drawnItself = itself.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     QVERIFY(TextColumns(drawnItself).size() > 20);
-    QVERIFY(drawnApart == drawnItself);
+    QVERIFY(drawnFirst == drawnItself);
 }
 
 SIZER_TEST_CLASS(TestGradientTitle)

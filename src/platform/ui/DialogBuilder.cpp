@@ -184,9 +184,9 @@ QRadioButton* MakeRadio(const ControlTemplate& control, const QRect& rect, QWidg
     return radio;
 }
 
-QLabel* MakePicture(const ControlTemplate& control, const QRect& rect, QWidget* dialog)
+QLabel* MakePicture(const ControlTemplate& control, QWidget* dialog)
 {
-    return new PictureLabel(control.text, rect.size(), dialog->devicePixelRatioF(), dialog);
+    return new PictureLabel(control.text, dialog);
 }
 
 QListWidget* MakeList(const ControlTemplate& control, QWidget* dialog)
@@ -292,14 +292,6 @@ QString DialogBuilder::ObjectName(int id)
     return QLatin1String("control") + QString::number(id);
 }
 
-void DialogBuilder::PrefetchPictures(const DialogTemplate& dialog)
-{
-    for (const ControlTemplate& control : dialog.controls) {
-        if (control.kind == ControlKind::Picture)
-            PictureLabel::Prefetch(control.text);
-    }
-}
-
 QHash<int, QWidget*> DialogBuilder::BuildWindow(QWidget* window, const DialogTemplate& dialog)
 {
     window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -390,7 +382,7 @@ QWidget* DialogBuilder::Create(const ControlTemplate& control, const QRect& rect
     case ControlKind::GroupBox:
         return new QGroupBox(control.text, m_pDialog);
     case ControlKind::Picture:
-        return MakePicture(control, rect, m_pDialog);
+        return MakePicture(control, m_pDialog);
     case ControlKind::ListBox:
     case ControlKind::CheckList:
         return MakeList(control, m_pDialog);

@@ -40,8 +40,6 @@ public:
     static QHash<int, QWidget*> BuildWindow(QWidget* window, const DialogTemplate& dialog);
 
     static QString ObjectName(int id);
-    // Starts reading the table's pictures, before the dialog is built.
-    static void PrefetchPictures(const DialogTemplate& dialog);
 
 private:
     static QRect ToPixels(BaseUnits units, int x, int y, int cx, int cy);

@@ -2,37 +2,32 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPicture>
 
-#include <future>
-
-// A dialog's picture, stretched over its control. The PNG is read and scaled
-// to the control on a picture thread while the rest of the window is
-// built; the label takes the result when it is first shown or painted, so the
-// window's first paint no longer waits for the decoding and the smooth scaling.
-// Reading may start earlier still, with Prefetch, before the control's size
-// is known.
+// A dialog's picture control, stretched over the control and drawn at the
+// screen's own pixels. Where the resources hold a bitmap of the picture at
+// exactly the control's pixels (path with .rgb32 for .pic: its width and
+// height as two 32-bit numbers, then pixels as QImage::Format_RGB32), that is
+// shown as it lies in the program; otherwise the vector picture at path (a
+// QPicture; both made by tools/PictureMaker.cpp) is drawn. Either way it is sharp at any scale, and
+// showing it needs no decoding, no scaling of pixels and no font.
 class PictureLabel : public QLabel {
 public:
-    // size: the control's size in pixels, at the screen's device pixel ratio ratio.
-    PictureLabel(const QString& path, QSize size, qreal ratio, QWidget* parent);
-    PictureLabel(const PictureLabel&) = delete;
-    PictureLabel& operator=(const PictureLabel&) = delete;
+    // path: the vector picture; the control stays empty when it cannot be read.
+    PictureLabel(const QString& path, QWidget* parent);
 
-    // Starts reading the picture at path now, on a thread; the next label of
-    // that path takes what was read instead of reading the file itself.
-    static void Prefetch(const QString& path);
+    bool HasPicture() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The picture at size, as the label would scale it; null when it cannot be read.
-    static QImage Prepare(const QString& path, std::shared_future<QImage> read, QSize size);
-    // Takes the prepared picture; from then on the label is a plain one.
-    void TakePicture();
+    // The stored bitmap of these pixels; null when there is none.
+    QImage Bitmap(QSize pixels) const;
+    // The vector picture, read when first needed.
+    const QPicture& Vector() const;
 
     QString m_path;
-    std::future<QImage> m_prepared;
-    qreal m_ratio;
+    mutable QPicture m_vector;
+    mutable bool m_bVectorRead = false;
 };

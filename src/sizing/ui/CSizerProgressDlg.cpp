@@ -16,9 +16,10 @@ const DialogTemplate SizerProgressTemplate{
     161, 186, 28, QStringLiteral("Sizer Progress"),
     {{ControlKind::Custom, CSizerProgressDlg::ProgressBarId, 7, 7, 157, 14, QString()}}};
 
-// A screen shows no more than this often; a move of the bar within it is shown
-// with the next one.
-constexpr qint64 FrameMs = 16;
+// The window paints and answers at most ten times a second: more often shows
+// the user nothing more, and every paint on X is a trip to the server. A move
+// of the bar within the interval is shown at its end.
+constexpr qint64 IntervalMs = 100;
 // Calls that leave the bar where it is look at the clock only this seldom.
 constexpr int LookEvery = 64;
 
@@ -76,17 +77,17 @@ void CSizerProgressDlg::SetProgress(int n)
     Look();
 }
 
-// A move of the bar is shown at once, or with the next frame when the last
-// paint was too recent; between moves the window still answers now and then,
+// A move of the bar is shown at once, or at the end of the interval when the
+// last answer was too recent; between moves the window still answers now and then,
 // so that it paints when uncovered and its close box works during a long read.
 void CSizerProgressDlg::Look()
 {
     m_nQuietCalls = LookEvery;
     const qint64 sinceAnswer = CoarseMs() - m_nLastAnswerMs;
-    if (sinceAnswer >= FrameMs)
+    if (sinceAnswer >= IntervalMs)
         ShowProgress();
     else if (m_nProgress != m_pBar->value() && !m_showLater.isActive())
-        m_showLater.start(int(FrameMs - sinceAnswer), this); // shown even if no further call comes soon
+        m_showLater.start(int(IntervalMs - sinceAnswer), this); // shown even if no further call comes soon
 }
 
 void CSizerProgressDlg::ShowProgress()

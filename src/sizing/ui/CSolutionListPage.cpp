@@ -50,6 +50,8 @@ CSolutionListPage::CSolutionListPage()
         ReportFileError(*error);
 }
 
+CSolutionListPage::~CSolutionListPage() = default;
+
 DialogTemplate CSolutionListPage::Layout()
 {
     using K = ControlKind;
@@ -117,7 +119,10 @@ void CSolutionListPage::OnArrive(bool /*newRoad*/)
 
 int CSolutionListPage::ComputeSolutions()
 {
-    CSizerProgressDlg progress;
+    // One window for every computation of the page: made once, then only shown and hidden.
+    if (!m_pProgress)
+        m_pProgress = std::make_unique<CSizerProgressDlg>();
+    CSizerProgressDlg& progress = *m_pProgress;
     const ComputationHooks hooks{
         [this] { m_solutionList->clear(); },
         [this] { DisableReportButtons(); },

@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <memory>
+
+class CSizerProgressDlg;
 class QListWidget;
 class QPushButton;
 
@@ -20,6 +23,7 @@ public:
     static constexpr int SaveId = 1025;
 
     CSolutionListPage();
+    ~CSolutionListPage() override;
 
     static DialogTemplate Layout();
 
@@ -47,6 +51,8 @@ protected:
 private:
     void DisableReportButtons();
     QList<CSolution> CheckedSolutions() const;
+
+    std::unique_ptr<CSizerProgressDlg> m_pProgress;
 
 public:
     QListWidget* m_solutionList = nullptr;

@@ -23,8 +23,8 @@ DialogTemplate FrameLayout()
     return {CWizardDlg::DialogId, 370, 202,
             QStringLiteral("Orvane Tessaline Sizer for Migrating Lotus cc:Mail to Domino "),
             {
-                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral(":/images/side.png")},
-                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo_small.png"), ControlStyle::None,
+                {K::Picture, CWizardDlg::SidePictureId, 7, 7, 80, 151, QStringLiteral(":/images/side.pic")},
+                {K::Picture, -1, 7, 169, 42, 9, QStringLiteral(":/images/logo.pic"), ControlStyle::None,
                  QStringLiteral("Orvane")},
                 {K::Custom, CWizardDlg::TitleId, 91, 7, 260, 13, {}},
                 {K::Placeholder, CWizardDlg::PageAreaId, 91, 23, 277, 149, {}},
@@ -47,8 +47,6 @@ CWizardDlg::CWizardDlg(QWidget* parent)
     const DialogTemplate layout = FrameLayout();
     setWindowTitle(layout.caption);
     m_pTitle->setObjectName(QStringLiteral("titleBand"));
-    // Read while the builder loads the fonts.
-    DialogBuilder::PrefetchPictures(layout);
     DialogBuilder builder(this);
     builder.Adopt(TitleId, m_pTitle);
     m_controls = builder.Build(layout);

@@ -12,7 +12,6 @@
 CWizardPage::CWizardPage(DialogTemplate dialog)
     : m_dialog(std::move(dialog))
 {
-    DialogBuilder::PrefetchPictures(m_dialog);
     setObjectName(QStringLiteral("page%1").arg(m_dialog.id));
     setAccessibleName(m_dialog.caption);
 }

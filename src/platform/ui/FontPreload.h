@@ -1,9 +1,9 @@
 #pragma once
 
 // Loads the system's font configuration on a thread of its own while the
-// program starts. Reading it is the largest part of the time to the first
-// window, and nothing before the first window's text needs it; Qt then finds
-// it loaded.
+// program starts, when it may run on more than one processor. Reading it is
+// the largest part of the time to the first window, and nothing before the
+// first window's text needs it; Qt then finds it loaded.
 class FontPreload {
 public:
     FontPreload();  // starts the loading

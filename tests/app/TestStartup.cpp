@@ -87,6 +87,26 @@ private slots:
     void helpWithoutPageOpensContentsFirst();
 
 private:
+    // The real program's environment: offscreen, with this case's profile.
+    QProcessEnvironment ProgramEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+        return env;
+    }
+    // What the started program writes until its first paint, its end, or a minute.
+    static QByteArray OutputUntilFirstPaint(QProcess& program)
+    {
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (program.state() != QProcess::NotRunning && !out.contains("first-paint") && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            out += program.readAllStandardOutput();
+        }
+        return out;
+    }
+
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     RecordingShell m_shell;
@@ -216,9 +236,7 @@ void TestStartup::missingDataFileEndsTheRealProgram()
     m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("PerfData.txt")});
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    QProcessEnvironment env = ProgramEnvironment();
     env.insert(QStringLiteral("TESSALINE_SIZER_ANSWERS"), QStringLiteral("ok"));
     program.setProcessEnvironment(env);
     program.start(copy, {});
@@ -239,19 +257,12 @@ void TestStartup::aSavedReportsFolderStartsTheRealProgram()
                         m_home->WorkDir() + QStringLiteral("/qv_logo.gif")));
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    QProcessEnvironment env = ProgramEnvironment();
     env.insert(QStringLiteral("TESSALINE_SIZER_ANSWERS"), QString());
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(SIZER_EXECUTABLE), {QStringLiteral("--benchmark-first-paint")});
     QVERIFY(program.waitForStarted(10000));
-    QByteArray out;
-    const QDeadlineTimer deadline(60000);
-    while (program.state() != QProcess::NotRunning && !out.contains("first-paint") && !deadline.hasExpired()) {
-        QTest::qWait(5);
-        out += program.readAllStandardOutput();
-    }
+    const QByteArray out = OutputUntilFirstPaint(program);
     QVERIFY2(out.contains("first-paint"), program.readAllStandardError().constData());
     program.terminate();
     QVERIFY(program.waitForFinished(60000));
@@ -276,9 +287,7 @@ void TestStartup::wizardRefusesUnknownArguments()
     m_home->CopyShippedData();
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    QProcessEnvironment env = ProgramEnvironment();
     program.setProcessEnvironment(env);
     program.start(QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath() + QStringLiteral("/tessaline-sizer-wizard"),
                   arguments);
@@ -309,28 +318,21 @@ void TestStartup::startLoadsNoLibraryTheFirstWindowLeavesUnused()
     m_home->CopyShippedData();
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->ConfigDir());
+    QProcessEnvironment env = ProgramEnvironment();
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
     QVERIFY(program.waitForStarted(10000));
     // The wizard runs until it is told to end; once it has painted, the start is over.
-    QByteArray out;
-    const QDeadlineTimer deadline(60000);
-    while (program.state() != QProcess::NotRunning && !out.contains("first-paint") && !deadline.hasExpired()) {
-        QTest::qWait(5);
-        out += program.readAllStandardOutput();
-    }
-    QVERIFY(!deadline.hasExpired());
+    const QByteArray out = OutputUntilFirstPaint(program);
+    QVERIFY(program.state() == QProcess::NotRunning || out.contains("first-paint"));
     if (program.state() != QProcess::NotRunning) {
         program.terminate();
         QVERIFY(program.waitForFinished(60000));
     }
     const QString trace = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(trace.contains(QStringLiteral("libQt6Core")), "the loader's trace is missing");
-    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"), QStringLiteral("libcrypto"),
+    for (const QString& unused : {QStringLiteral("libQt6Network"), QStringLiteral("libgio-2.0"), QStringLiteral("libcrypto"), QStringLiteral("libcurl"),
                                   QStringLiteral("libtessaline-sizer-network"), QStringLiteral("imageformats/")})
         QVERIFY2(!trace.contains(unused), qPrintable(unused));
 }

@@ -1,6 +1,6 @@
 #include "postoffice/CPostOfficeReader.h"
 
-#include "platform/CFieldTokenizer.h"
+#include "platform/StringToInt.h"
 #include "postoffice/CDirectorySize.h"
 #include "postoffice/ParsingProgress.h"
 #include "postoffice/PasswordMemory.h"
@@ -12,6 +12,30 @@ namespace {
 
 constexpr quint32 UserTypes[] = {45, 259};
 constexpr quint32 PostOfficeTypes[] = {273, 274};
+constexpr int LookBatches = 16;
+
+// The next field up to a blank, the blanks after it skipped; false for the last field.
+bool NextField(QByteArrayView& rest, QByteArrayView& field)
+{
+    const qsizetype blank = rest.indexOf(' ');
+    if (blank < 0) {
+        field = rest;
+        return false;
+    }
+    field = rest.first(blank);
+    qsizetype next = blank + 1;
+    while (next < rest.size() && IsCSpace(static_cast<unsigned char>(rest[next])))
+        ++next;
+    rest = rest.sliced(next);
+    return true;
+}
+
+// As CPostOffice::IsSameName, on UTF-8: only A to Z and a to z fold.
+bool IsSameName(QByteArrayView a, QByteArrayView b)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+}
 
 template <std::size_t N>
 bool IsOneOf(quint32 type, const quint32 (&types)[N])
@@ -75,25 +99,30 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
         return fail();
 
     progress.SetStatusText(QStringLiteral("Parsing Directory Info"));
+    // The bar moves on by ten an entry up to 95, then stands. The window is
+    // told of each move, and after them once every LookBatches batches, so
+    // that it can run the program's events now and then; asking it costs a
+    // clock reading, too much for every batch.
     int position = 0;
+    int batchesAt95 = 0;
+    const QByteArray ownName = m_strName.toUtf8();
     quint64 listing = 0;
-    PostOfficeLibrary::EntryRefs refs {};
+    PostOfficeLibrary::Entries entries;
     quint16 count = PostOfficeLibrary::ListBatch;
-    PostOfficeLibrary::Entry entry;
     do {
         count = PostOfficeLibrary::ListBatch;
-        if (library.VimListEntries(directory, listing, refs, count) != 0)
+        if (library.VimListEntries(directory, listing, entries, count) != 0)
             return fail();
         count = std::min<quint16>(count, PostOfficeLibrary::ListBatch);
         for (int i = 0; i < count; ++i) {
-            // An entry that cannot be read is skipped rather than taken from
-            // what the previous one left behind.
-            if (library.VimReadEntry(directory, refs[i], entry) == 0) {
-                if (IsOneOf(entry.type, UserTypes))
-                    ++m_nUsers;
-                else if (IsOneOf(entry.type, PostOfficeTypes))
-                    ExaminePostOfficeEntry(QString::fromUtf8(entry.address));
-            }
+            if (IsOneOf(entries[i].type, UserTypes))
+                ++m_nUsers;
+            else if (IsOneOf(entries[i].type, PostOfficeTypes))
+                ExaminePostOfficeEntry(entries[i].address, ownName);
+        }
+        if (count > 0 && position == 95 && ++batchesAt95 % LookBatches == 0)
+            progress.SetProgress(position);
+        for (int i = 0; i < count && position < 95; ++i) {
             position = std::min(position + 10, 95);
             progress.SetProgress(position);
         }
@@ -116,21 +145,16 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
 
 // The first field of the address names a post office and the third its
 // location; a third field that is this post office's own name counts the
-// entry for it.
-void CPostOfficeReader::ExaminePostOfficeEntry(const QString& address)
+// entry for it. Fields as CFieldTokenizer hands them out at " ".
+void CPostOfficeReader::ExaminePostOfficeEntry(QByteArrayView address, QByteArrayView ownName)
 {
-    CFieldTokenizer tokenizer(address, QStringLiteral(" "));
-    if (!tokenizer.HasMoreFields())
+    QByteArrayView rest = address;
+    QByteArrayView name, second, location;
+    if (!NextField(rest, name) || !NextField(rest, second))
         return;
-    const QString name = tokenizer.GetNextField();
-    if (!tokenizer.HasMoreFields())
-        return;
-    tokenizer.GetNextField();
-    if (!tokenizer.HasMoreFields())
-        return;
-    const QString location = tokenizer.GetNextField();
-    if (CPostOffice::IsSameName(location, m_strName))
+    NextField(rest, location);
+    if (IsSameName(location, ownName))
         ++m_nPostOffices;
     else
-        m_discovered.push_back(std::make_unique<CPostOffice>(name, location));
+        m_discovered.push_back(std::make_unique<CPostOffice>(QString::fromUtf8(name), QString::fromUtf8(location)));
 }

@@ -2,6 +2,7 @@
 
 #include "postoffice/CPostOffice.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -43,5 +44,5 @@ public:
     std::vector<std::unique_ptr<CPostOffice>> m_discovered; // the caller takes those it keeps
 
 private:
-    void ExaminePostOfficeEntry(const QString& address);
+    void ExaminePostOfficeEntry(QByteArrayView address, QByteArrayView ownName);
 };

@@ -54,16 +54,19 @@ public:
     // runs once for every entry of a listing.
     static Outcome ParseEntry(QByteArrayView line, PostOfficeLibrary::Entry& entry)
     {
+        const char* p = line.data();
+        const qsizetype n = line.size();
         qsizetype digits = 0;
         quint64 type = 0;
-        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
-            type = type * 10 + quint64(line[digits] - '0');
+        // One comparison a digit: below '0' wraps round to a large value.
+        for (unsigned digit = 0; digits < n && (digit = unsigned(static_cast<unsigned char>(p[digits])) - '0') <= 9;
+             ++digits) {
+            type = type * 10 + digit;
             if (type > 0xffffffffu)
                 return Outcome::Malformed;
-            ++digits;
         }
         // Trimmed, so a separator is always followed by the address.
-        if (digits == 0 || digits == line.size() || (line[digits] != '\t' && line[digits] != ' '))
+        if (digits == 0 || digits == n || (p[digits] != '\t' && p[digits] != ' '))
             return Outcome::Malformed;
         const QByteArrayView address = line.sliced(digits + 1);
         if (address.size() > MaxAddressBytes || !(IsPlainAscii(address) || IsValidUtf8Address(address)))

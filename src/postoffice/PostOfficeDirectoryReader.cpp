@@ -5,8 +5,8 @@
 #include <cstring>
 
 namespace {
-// Room to read on beside what a mark keeps.
-constexpr qsizetype ChunkSize = 128 * 1024;
+// Room to read on beside what a mark keeps; twice as much was no faster.
+constexpr qsizetype ChunkSize = 64 * 1024;
 // A line is judged on its first MaxLineBytes bytes and the one after them.
 constexpr qsizetype Window = PostOfficeDirectoryFile::MaxLineBytes + 1;
 }

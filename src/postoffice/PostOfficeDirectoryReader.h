@@ -48,6 +48,9 @@ public:
     // so that a batch of entries can be viewed after it has been read; until
     // the next mark or seek.
     void Mark() { m_mark = m_pos; }
+    // The device offset of the buffer's first byte: the views from ReadEntry
+    // hold while it stays the same.
+    qint64 BufferStart() const { return m_bufferStart; }
     // The device offset of a byte of a view from ReadEntry.
     qint64 OffsetOf(const char* byte) const { return m_bufferStart + (byte - m_buffer.constData()); }
     // The bytes at a device offset while the buffer holds them; a null view once it does not.

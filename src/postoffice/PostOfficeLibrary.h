@@ -7,7 +7,8 @@
 
 // The post office library as the reader uses it: a session on one post
 // office, its own directory listed in batches of at most 20 entry references,
-// each entry read on its own. Results are 16-bit codes; 0 is success.
+// each entry read on its own or with its batch. Results are 16-bit codes; 0 is
+// success.
 class PostOfficeLibrary {
 public:
     using Result = quint16;
@@ -20,6 +21,7 @@ public:
         // holds until the next call on the same directory.
         QByteArrayView address;
     };
+    using Entries = std::array<Entry, ListBatch>;
 
     // Opening results the reader tells apart.
     static constexpr Result InsufficientMemory = 8;
@@ -38,6 +40,9 @@ public:
     // then holds how many were written, and position has moved past them.
     // position is 0 before the first call.
     virtual Result VimListEntries(quint32 handle, quint64& position, EntryRefs& refs, quint16& count) = 0;
+    // The same, but with the entries themselves as VimReadEntry gives them,
+    // so that a listing needs no call per entry.
+    virtual Result VimListEntries(quint32 handle, quint64& position, Entries& entries, quint16& count) = 0;
     virtual Result VimReadEntry(quint32 handle, quint64 ref, Entry& entry) = 0;
     virtual void VimClosePostOffice(quint32 session) = 0;
     // 0 and the default post office's location and name.

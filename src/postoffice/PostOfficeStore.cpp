@@ -6,7 +6,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
+
+namespace {
+
+bool IsPostOfficeType(quint32 type)
+{
+    return type == 273 || type == 274;
+}
+
+}
 
 PostOfficeLibrary& ThePostOfficeLibrary()
 {
@@ -41,6 +49,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     session = m_nextHandle++;
     Session& opened = m_sessions[session];
     opened.location = location;
+    opened.cleanLocation = QDir::cleanPath(location).toUtf8();
     opened.entriesStart = file->pos();
     opened.reader = std::make_unique<PostOfficeDirectoryReader>(*file);
     opened.file = std::move(file);
@@ -72,16 +81,48 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
                                                           quint16& count)
 {
     Session* session = Find(handle);
-    if (!session || !session->directoryOpen)
+    if (!session)
         return ListingFailed;
-    PostOfficeDirectoryReader& reader = *session->reader;
-    const qint64 start = position == 0 ? session->entriesStart : qint64(position);
+    if (const Result result = List(*session, position, count, nullptr))
+        return result;
+    for (int i = 0; i < count; ++i)
+        refs[i] = session->batch[i].ref;
+    return 0;
+}
+
+PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint64& position, Entries& entries,
+                                                          quint16& count)
+{
+    Session* session = Find(handle);
+    if (!session)
+        return ListingFailed;
+    const qint64 bufferStart = session->reader->BufferStart();
+    if (const Result result = List(*session, position, count, &entries))
+        return result;
+    // The buffer seldom moves within a batch; when it has, the views are made afresh.
+    if (session->reader->BufferStart() != bufferStart)
+        return HandOut(*session, entries);
+    for (int i = 0; i < count; ++i) {
+        if (IsPostOfficeType(entries[i].type))
+            Resolve(*session, entries[i], session->texts[i]);
+    }
+    return 0;
+}
+
+// The next batch into the session, with where each line and its address
+// are, and into entries as it is read.
+PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count, Entries* entries)
+{
+    if (!session.directoryOpen)
+        return ListingFailed;
+    PostOfficeDirectoryReader& reader = *session.reader;
+    const qint64 start = position == 0 ? session.entriesStart : qint64(position);
     // Listing goes on where the last call ended, so a seek is seldom needed.
     if (start != reader.Pos() && !reader.Seek(start))
         return ListingFailed;
     const int wanted = std::min<int>(count, ListBatch);
-    session->batchSize = 0;
-    session->nextRead = 0;
+    session.batchSize = 0;
+    session.nextRead = 0;
     reader.Mark();
     int written = 0;
     Entry entry;
@@ -93,14 +134,44 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
         if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
             return ListingFailed;
         // An entry line never starts at 0: the header comes first.
-        refs[written] = quint64(at);
-        session->batch[written]
-            = {quint64(at), entry.type, reader.OffsetOf(entry.address.data()), entry.address.size()};
+        session.batch[written] = {quint64(at), entry.type, reader.OffsetOf(entry.address.data()), entry.address.size()};
+        if (entries)
+            (*entries)[written] = entry;
         ++written;
     }
-    session->batchSize = written;
+    session.batchSize = written;
     count = quint16(written);
     position = quint64(reader.Pos());
+    return 0;
+}
+
+// The listed batch as entries, from where the addresses are. An address the
+// buffer let go is read again, which moves the buffer: every other one is
+// copied out of it first.
+PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& entries)
+{
+    bool held = true;
+    for (int i = 0; i < session.batchSize; ++i) {
+        const Listed& listed = session.batch[i];
+        entries[i] = {listed.type, session.reader->View(listed.addressAt, listed.addressSize)};
+        held = held && !entries[i].address.isNull();
+    }
+    if (!held) {
+        for (int i = 0; i < session.batchSize; ++i) {
+            if (!entries[i].address.isNull()) {
+                session.texts[i] = entries[i].address.toByteArray();
+                entries[i].address = session.texts[i];
+            }
+        }
+        for (int i = 0; i < session.batchSize; ++i) {
+            if (entries[i].address.isNull() && ReadAgain(session, session.batch[i].ref, entries[i], session.texts[i]))
+                return ListingFailed;
+        }
+    }
+    for (int i = 0; i < session.batchSize; ++i) {
+        if (IsPostOfficeType(entries[i].type))
+            Resolve(session, entries[i], session.texts[i]);
+    }
     return 0;
 }
 
@@ -119,20 +190,21 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
         ? session->reader->View(session->batch[index].addressAt, session->batch[index].addressSize)
         : QByteArrayView();
     if (address.isNull()) {
-        if (const Result result = ReadAgain(*session, ref, entry))
+        if (const Result result = ReadAgain(*session, ref, entry, session->text))
             return result;
     } else {
         session->nextRead = index + 1;
         entry.type = session->batch[index].type;
         entry.address = address;
     }
-    if (entry.type == 273 || entry.type == 274)
-        Resolve(*session, entry);
+    if (IsPostOfficeType(entry.type))
+        Resolve(*session, entry, session->text);
     return 0;
 }
 
-// A reference from an earlier batch, or one whose line the buffer no longer holds: its line is read again.
-PostOfficeLibrary::Result PostOfficeStore::ReadAgain(Session& session, quint64 ref, Entry& entry)
+// A reference from an earlier batch, or one whose line the buffer no longer
+// holds: its line is read again into storage.
+PostOfficeLibrary::Result PostOfficeStore::ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage)
 {
     PostOfficeDirectoryReader& reader = *session.reader;
     const qint64 resume = reader.Pos();
@@ -140,24 +212,83 @@ PostOfficeLibrary::Result PostOfficeStore::ReadAgain(Session& session, quint64 r
     const bool ok = ref >= quint64(session.entriesStart) && reader.Seek(qint64(ref))
         && reader.ReadEntry(read) == PostOfficeDirectoryFile::Outcome::Ok;
     if (ok)
-        session.text = read.address.toByteArray();
+        storage = read.address.toByteArray();
     reader.Seek(resume);
     if (!ok)
         return ListingFailed;
     entry.type = read.type;
-    entry.address = session.text;
+    entry.address = storage;
     return 0;
 }
 
-// A post office entry whose location is relative.
-void PostOfficeStore::Resolve(Session& session, Entry& entry)
+namespace {
+
+// The next field of an address split at blanks, empty fields skipped; empty at the end.
+QByteArrayView NextField(QByteArrayView& rest)
 {
-    QStringList fields = QString::fromUtf8(entry.address).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (fields.size() < 3 || !(fields[2].startsWith(QLatin1String("./")) || fields[2].startsWith(QLatin1String("../"))))
+    while (rest.startsWith(' '))
+        rest = rest.sliced(1);
+    const qsizetype blank = rest.indexOf(' ');
+    const QByteArrayView field = rest.first(blank < 0 ? rest.size() : blank);
+    rest = rest.sliced(field.size());
+    return field;
+}
+
+// ResolveLocation for a location cleaned already and from the root, on
+// bytes: as far as named is "./" and "../" steps, then plain names. False
+// for any other named, which the general way resolves.
+bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& resolved)
+{
+    if (!location.startsWith('/') || location.startsWith("//"))
+        return false;
+    qsizetype kept = location.size();
+    for (;;) {
+        if (named.startsWith("./")) {
+            named = named.sliced(2);
+        } else if (named.startsWith("../")) {
+            if (kept <= 1)
+                return false; // above the root
+            kept = location.first(kept).lastIndexOf('/');
+            named = named.sliced(3);
+        } else {
+            break;
+        }
+    }
+    for (QByteArrayView rest = named;;) {
+        const qsizetype slash = rest.indexOf('/');
+        const QByteArrayView name = rest.first(slash < 0 ? rest.size() : slash);
+        if (name.isEmpty() || name == "." || name == "..")
+            return false;
+        if (slash < 0)
+            break;
+        rest = rest.sliced(slash + 1);
+    }
+    // The root alone is the one clean location with a slash at its end.
+    resolved.append(location.first(kept <= 1 ? 0 : kept)).append('/').append(named);
+    return true;
+}
+
+}
+
+// A post office entry whose location is relative: its fields joined by
+// single blanks, the location taken from the store's directory.
+void PostOfficeStore::Resolve(const Session& session, Entry& entry, QByteArray& storage)
+{
+    QByteArrayView rest = entry.address;
+    const QByteArrayView name = NextField(rest);
+    const QByteArrayView second = NextField(rest);
+    const QByteArrayView named = NextField(rest);
+    if (!named.startsWith("./") && !named.startsWith("../"))
         return;
-    fields[2] = ResolveLocation(session.location, fields[2]);
-    session.text = fields.join(QLatin1Char(' ')).toUtf8();
-    entry.address = session.text;
+    QByteArray text;
+    text.reserve(entry.address.size() + session.cleanLocation.size() + 2);
+    text.append(name).append(' ').append(second).append(' ');
+    if (!ResolveQuickly(session.cleanLocation, named, text))
+        text.append(ResolveLocation(session.location, QString::fromUtf8(named)).toUtf8());
+    for (QByteArrayView field = NextField(rest); !field.isEmpty(); field = NextField(rest))
+        text.append(' ').append(field);
+    storage = std::move(text);
+    entry.address = storage;
 }
 
 QString PostOfficeStore::ResolveLocation(const QString& location, const QString& named)

@@ -24,6 +24,7 @@ public:
                              quint32& session) override;
     Result VimOpenDirectory(quint32 session, const QString& directory, quint32& handle) override;
     Result VimListEntries(quint32 handle, quint64& position, EntryRefs& refs, quint16& count) override;
+    Result VimListEntries(quint32 handle, quint64& position, Entries& entries, quint16& count) override;
     Result VimReadEntry(quint32 handle, quint64 ref, Entry& entry) override;
     void VimClosePostOffice(quint32 session) override;
     Result VimDefaultPostOffice(QString& location, QString& name) override;
@@ -42,6 +43,7 @@ private:
     };
     struct Session {
         QString location;
+        QByteArray cleanLocation; // cleaned, in UTF-8, for resolving the locations of entries
         std::unique_ptr<QFile> file;
         std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
@@ -53,6 +55,7 @@ private:
         int nextRead = 0; // entries are mostly read in the order listed
         // An address read again or with its location resolved, which an entry then points to.
         QByteArray text;
+        std::array<QByteArray, ListBatch> texts; // the same for the entries handed out with their batch
     };
     // Every call names its handle: the last one found is tried first.
     Session* Find(quint32 handle)
@@ -60,8 +63,10 @@ private:
         return m_last && handle == m_lastHandle ? m_last : FindInMap(handle);
     }
     Session* FindInMap(quint32 handle);
-    static Result ReadAgain(Session& session, quint64 ref, Entry& entry);
-    static void Resolve(Session& session, Entry& entry);
+    static Result List(Session& session, quint64& position, quint16& count, Entries* entries);
+    static Result HandOut(Session& session, Entries& entries);
+    static Result ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage);
+    static void Resolve(const Session& session, Entry& entry, QByteArray& storage);
 
     std::map<quint32, Session> m_sessions;
     quint32 m_lastHandle = 0;

@@ -67,6 +67,7 @@ private slots:
     void wrongPasswordKeepsTheLoginOpen();
     void failedAddStillShowsTheTotals();
     void doubleClickShowsTheInformation();
+    void altEnterShowsTheInformation();
     void offlineInBetweenResetsTheSelection();
     void storeNamingManyIsAddedWhileTheProgramRuns();
     void endingTheProgramStopsTheRead();
@@ -505,6 +506,24 @@ void TestAutoDetectPage::doubleClickShowsTheInformation()
     QTest::mouseClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(page->m_selectedList->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(m_dialogs->Left(), 0);
+}
+
+void TestAutoDetectPage::altEnterShowsTheInformation()
+{
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    m_dialogs->Then([](QWidget* dialog) {
+        auto* info = qobject_cast<CPostOfficeInfoDlg*>(dialog);
+        QVERIFY(info);
+        QCOMPARE(info->Text(CPostOfficeInfoDlg::NameId), QStringLiteral("HQ"));
+        QTest::keyClick(info, Qt::Key_Return);
+    });
+    QVERIFY(m_wizard->Activate());
+    page->m_selectedList->setFocus();
+    page->m_selectedList->setCurrentRow(0);
+    QTest::keyClick(page->m_selectedList, Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(m_dialogs->Left(), 0);
+    QCOMPARE(m_wizard->Current(), int(WizardPage::AutoDetect));
 }
 
 void TestAutoDetectPage::offlineInBetweenResetsTheSelection()

@@ -28,6 +28,7 @@ class TestParsingProgressDlg : public QObject {
 private slots:
     void layoutAndTexts();
     void paintsOnlyOnChange();
+    void statusFitsInEveryFont();
 };
 
 void TestParsingProgressDlg::layoutAndTexts()
@@ -80,6 +81,37 @@ void TestParsingProgressDlg::paintsOnlyOnChange()
     QCOMPARE(counter.paints, at95);
     dlg.SetProgress(100);
     QVERIFY(counter.paints > at95);
+}
+
+// The measure of a status text is kept across windows, but never taken for
+// another font's.
+void TestParsingProgressDlg::statusFitsInEveryFont()
+{
+    const QString text = QStringLiteral("Collecting Message Information");
+    CParsingProgressDlg plain;
+    plain.Show();
+    plain.SetStatusText(text);
+    auto* plainStatus = plain.findChild<QLabel*>(DialogBuilder::ObjectName(CParsingProgressDlg::StatusId));
+    QVERIFY(plainStatus);
+
+    CParsingProgressDlg again;
+    again.Show();
+    again.SetStatusText(text);
+    auto* againStatus = again.findChild<QLabel*>(DialogBuilder::ObjectName(CParsingProgressDlg::StatusId));
+    QVERIFY(againStatus);
+    QCOMPARE(againStatus->width(), plainStatus->width());
+
+    CParsingProgressDlg wide;
+    QFont font = wide.font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    wide.setFont(font);
+    wide.Show();
+    wide.SetStatusText(text);
+    auto* wideStatus = wide.findChild<QLabel*>(DialogBuilder::ObjectName(CParsingProgressDlg::StatusId));
+    QVERIFY(wideStatus);
+    QVERIFY(wideStatus->width() > plainStatus->width());
+    QCOMPARE(wideStatus->width(),
+             std::min(wideStatus->sizeHint().width(), wide.width() - wideStatus->x() - wideStatus->x()));
 }
 
 SIZER_TEST_CLASS(TestParsingProgressDlg)

@@ -38,6 +38,29 @@ QString StoreFile(const QString& location)
     return QDir(location).filePath(PostOfficeDirectoryFile::FileName);
 }
 
+// The addresses of a listing in batches that come with their entries.
+QStringList ListWithEntries(const QString& location)
+{
+    PostOfficeLibrary& library = ThePostOfficeLibrary();
+    quint32 session = 0, directory = 0;
+    if (library.VimOpenPostOffice(location, QStringLiteral("HQ"), Password, session) != 0
+        || library.VimOpenDirectory(session, QString(), directory) != 0)
+        return {QStringLiteral("cannot open")};
+    quint64 position = 0;
+    PostOfficeLibrary::Entries entries {};
+    QStringList addresses;
+    quint16 count = 0;
+    do {
+        count = 20;
+        if (library.VimListEntries(directory, position, entries, count) != 0)
+            return {QStringLiteral("listing failed")};
+        for (int i = 0; i < count; ++i)
+            addresses << QString::fromUtf8(entries[i].address);
+    } while (count == 20);
+    library.VimClosePostOffice(session);
+    return addresses;
+}
+
 }
 
 class TestPostOfficeReader : public QObject {
@@ -52,12 +75,15 @@ private slots:
     void listingInBatches_data();
     void listingInBatches();
     void entriesFarApartInOneBatch();
+    void addressesAcrossRefills();
     void referenceOfAnEarlierBatch();
     void barPositions_data();
     void barPositions();
     void addressTexts_data();
     void addressTexts();
     void relativeLocationsAreTakenFromTheStore();
+    void relativeLocationForms_data();
+    void relativeLocationForms();
     void storageIsTheFilesDirectlyInTheLocation();
     void storageOfAStore();
     void listingFailureAfterCountedEntries();
@@ -201,7 +227,8 @@ void TestPostOfficeReader::successfulReadShowsItsSteps()
 void TestPostOfficeReader::listingInBatches_data()
 {
     QTest::addColumn<int>("entries");
-    for (int n : {0, 1, 19, 20, 21, 40, 41})
+    // The last: the buffer refills in the middle of batches.
+    for (int n : {0, 1, 19, 20, 21, 40, 41, 20000})
         QTest::addRow("%d entries", n) << n;
 }
 
@@ -237,6 +264,7 @@ void TestPostOfficeReader::listingInBatches()
     expected << entries % 20;
     QCOMPARE(batches, expected);
     QCOMPARE(addresses.size(), entries);
+    QCOMPARE(ListWithEntries(location), addresses);
     if (entries > 0)
         QCOMPARE(addresses.last(), QStringLiteral("User%1 at HQ").arg(entries));
     // After the close the handle is gone.
@@ -292,12 +320,39 @@ void TestPostOfficeReader::entriesFarApartInOneBatch()
     } while (count == 20);
     library.VimClosePostOffice(session);
     QCOMPARE(addresses, expected);
+    QCOMPARE(ListWithEntries(location), expected);
 
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
     QCOMPARE(reader.m_nUsers, 36);
     QCOMPARE(int(reader.m_discovered.size()), 9);
+}
+
+// A directory long enough that the buffer refills in the middle of batches:
+// every address the read examines is the one in its line.
+void TestPostOfficeReader::addressesAcrossRefills()
+{
+    QList<TestStores::Entry> entries;
+    QStringList expected;
+    for (int i = 0; i < 30000; ++i) {
+        if (i % 7 == 0) {
+            entries << TestStores::Entry{273, QStringLiteral("PO%1 at /srv/PO%1").arg(i)};
+            expected << QStringLiteral("PO%1 /srv/PO%1").arg(i);
+        } else {
+            entries << TestStores::Entry{45, QStringLiteral("User%1 at HQ").arg(i)};
+        }
+    }
+    const QString location = Location(QStringLiteral("HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, entries);
+    CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QStringList discovered;
+    for (const auto& office : reader.m_discovered)
+        discovered << office->m_strName + QLatin1Char(' ') + office->m_strLocation;
+    QCOMPARE(discovered, expected);
+    QCOMPARE(reader.m_nUsers, 30000 - expected.size());
 }
 
 // A reference stays good after the listing has moved on, and reading it
@@ -344,7 +399,12 @@ void TestPostOfficeReader::barPositions_data()
     QTest::newRow("7") << 7 << 70;
     QTest::newRow("9") << 9 << 90;
     QTest::newRow("10") << 10 << 95;
+    QTest::newRow("20") << 20 << 95;
     QTest::newRow("25") << 25 << 95;
+    QTest::newRow("45") << 45 << 95;
+    QTest::newRow("320") << 320 << 95;
+    QTest::newRow("321") << 321 << 95;
+    QTest::newRow("661") << 661 << 95;
 }
 
 void TestPostOfficeReader::barPositions()
@@ -356,12 +416,18 @@ void TestPostOfficeReader::barPositions()
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    QCOMPARE(progress.positions.size(), entries + 1);
-    QCOMPARE(progress.positions.last(), 100);
-    for (int i = 0; i < entries; ++i)
-        QCOMPARE(progress.positions[i], std::min(10 * (i + 1), 95));
+    // Ten an entry up to 95, each move told, then 95 again for every 16th
+    // later batch of 20, and 100 once measured.
+    QList<int> expected;
+    for (int i = 0; i < std::min(entries, 10); ++i)
+        expected << std::min(10 * (i + 1), 95);
+    const int laterBatches = std::max((entries + 19) / 20 - 1, 0);
+    for (int look = 0; look < laterBatches / 16; ++look)
+        expected << 95;
+    expected << 100;
+    QCOMPARE(progress.positions, expected);
     if (lastBeforeMeasuring >= 0)
-        QCOMPARE(progress.positions[entries - 1], lastBeforeMeasuring);
+        QCOMPARE(progress.positions[progress.positions.size() - 2], lastBeforeMeasuring);
 }
 
 void TestPostOfficeReader::addressTexts_data()
@@ -378,6 +444,9 @@ void TestPostOfficeReader::addressTexts_data()
     QTest::newRow("two blanks") << "B  x  C" << 0 << "B" << "C";
     QTest::newRow("two blanks, own name") << "B  x  a" << 1 << "" << "";
     QTest::newRow("fourth field ignored") << "B x C D" << 0 << "B" << "C";
+    QTest::newRow("not ASCII") << QStringLiteral("Zürich x Genève") << 0 << QStringLiteral("Zürich")
+                               << QStringLiteral("Genève");
+    QTest::newRow("only A to Z fold") << QStringLiteral("B x \u00e0") << 0 << "B" << QStringLiteral("\u00e0");
 }
 
 void TestPostOfficeReader::addressTexts()
@@ -408,14 +477,43 @@ void TestPostOfficeReader::relativeLocationsAreTakenFromTheStore()
     const QString location = Location(QStringLiteral("sites/HQ"));
     TestStores::Make(location, QStringLiteral("HQ"), Password,
                      {{273, QStringLiteral("EAST at ../EAST")}, {273, QStringLiteral("SUB at ./sub")},
-                      {274, QStringLiteral("WEST at /srv/po/west")}});
+                      {274, QStringLiteral("WEST at /srv/po/west")},
+                      {273, QStringLiteral("NORTH  at  ./north/../far  beyond")}});
     CPostOfficeReader reader(location, QStringLiteral("HQ"), Password);
     RecordingProgress progress;
     QCOMPARE(reader.Read(progress), 0);
-    QCOMPARE(int(reader.m_discovered.size()), 3);
+    QCOMPARE(int(reader.m_discovered.size()), 4);
     QCOMPARE(reader.m_discovered[0]->m_strLocation, Location(QStringLiteral("sites/EAST")));
     QCOMPARE(reader.m_discovered[1]->m_strLocation, Location(QStringLiteral("sites/HQ/sub")));
     QCOMPARE(reader.m_discovered[2]->m_strLocation, QStringLiteral("/srv/po/west"));
+    // Blanks between the fields of a resolved address are made single.
+    QCOMPARE(reader.m_discovered[3]->m_strName, QStringLiteral("NORTH"));
+    QCOMPARE(reader.m_discovered[3]->m_strLocation, Location(QStringLiteral("sites/HQ/far")));
+}
+
+void TestPostOfficeReader::relativeLocationForms_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("storeSuffix"); // how the store's location is written
+    for (const char* named : {"./sub", "../EAST", "./../EAST", "../../up", "./a/./b", "./a/../b", "../a//b", "./a/",
+                              "../", "./", "./..", "./.a/..b", "../../../../../../../../../../../../../../top"}) {
+        for (const char* suffix : {"", "/", "/.", "/../HQ", "//"})
+            QTest::addRow("%s in HQ%s", named, suffix) << QString::fromLatin1(named) << QString::fromLatin1(suffix);
+    }
+}
+
+// A relative location is the store's location and it, cleaned, however either is written.
+void TestPostOfficeReader::relativeLocationForms()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, storeSuffix);
+    const QString location = Location(QStringLiteral("sites/HQ"));
+    TestStores::Make(location, QStringLiteral("HQ"), Password, {{273, QStringLiteral("NAMED at ") + named}});
+    CPostOfficeReader reader(location + storeSuffix, QStringLiteral("HQ"), Password);
+    RecordingProgress progress;
+    QCOMPARE(reader.Read(progress), 0);
+    QCOMPARE(int(reader.m_discovered.size()), 1);
+    QCOMPARE(reader.m_discovered[0]->m_strLocation, QDir::cleanPath(location + storeSuffix + QLatin1Char('/') + named));
 }
 
 void TestPostOfficeReader::storageIsTheFilesDirectlyInTheLocation()
@@ -473,7 +571,9 @@ void TestPostOfficeReader::listingFailureAfterCountedEntries()
     QCOMPARE(progress.calls.first(), QStringLiteral("show"));
     QCOMPARE(progress.calls.last(), QStringLiteral("close"));
     QVERIFY(!progress.calls.contains(QStringLiteral("Finished")));
-    QCOMPARE(progress.positions.size(), 20); // the first batch was read
+    // The first batch was read and its entries counted.
+    QCOMPARE(reader.m_nUsers, 20);
+    QCOMPARE(progress.positions, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 95}));
 }
 
 void TestPostOfficeReader::entryLines_data()

@@ -476,12 +476,8 @@ void TestPostOfficeTool::signalAtThePromptRestoresTheTerminal()
 // checked, under a real core limit: no core is written.
 void TestPostOfficeTool::passwordStaysOutOfCoreDumps()
 {
-    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
-    if (!pattern.open(QIODevice::ReadOnly) || pattern.readAll().trimmed() != "core")
-        QSKIP("cores are not written as \"core\" in the working directory here");
-    QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
-    if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() != "0")
-        QSKIP("cores are named with the process id here");
+    if (const QString reason = PseudoTerminal::CoresNotFindable(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
     TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
     PseudoTerminal terminal;
     // The sanitizers' own default is no core at all.

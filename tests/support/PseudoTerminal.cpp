@@ -132,3 +132,14 @@ int PseudoTerminal::WaitForEnd(int timeoutMs)
         }
     }
 }
+
+QString PseudoTerminal::CoresNotFindable()
+{
+    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    if (!pattern.open(QIODevice::ReadOnly) || pattern.readAll().trimmed() != "core")
+        return QStringLiteral("cores are not written as \"core\" in the working directory here");
+    QFile usesPid(QStringLiteral("/proc/sys/kernel/core_uses_pid"));
+    if (usesPid.open(QIODevice::ReadOnly) && usesPid.readAll().trimmed() != "0")
+        return QStringLiteral("cores are named with the process id here");
+    return {};
+}

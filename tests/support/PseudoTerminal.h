@@ -31,6 +31,11 @@ public:
 
     QByteArray Output() const { return m_output; }
 
+    // Why a core written by a program in its working directory cannot be
+    // looked for here (the system names or places cores otherwise); empty
+    // when it can.
+    static QString CoresNotFindable();
+
 private:
     int m_master = -1;
     int m_slave = -1;

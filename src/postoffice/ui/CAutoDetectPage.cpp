@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -100,6 +101,14 @@ void CAutoDetectPage::OnInitDialog()
     connect(m_selectedList, &QListWidget::itemSelectionChanged, this,
             [this] { m_btnRemove->setEnabled(!m_selectedList->selectedItems().isEmpty()); });
     connect(m_selectedList, &QListWidget::itemDoubleClicked, this, &CAutoDetectPage::OnSelectedDoubleClicked);
+    // The keyboard's way to the same window: Alt+Enter, the desktop's "properties" key
+    // (Enter alone presses Next).
+    auto* information = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), m_selectedList);
+    information->setContext(Qt::WidgetShortcut);
+    connect(information, &QShortcut::activated, this, [this] {
+        if (m_selectedList->currentItem())
+            OnSelectedDoubleClicked();
+    });
 }
 
 void CAutoDetectPage::ResetSelection()

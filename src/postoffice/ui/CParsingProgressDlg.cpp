@@ -3,7 +3,9 @@
 #include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QLabel>
 #include <QTimer>
 
@@ -60,8 +62,7 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
     m_strStatus = text;
     m_pStatus->setText(text);
     // The status line grows with its text, up to the window's right margin.
-    m_pStatus->resize(std::clamp(m_pStatus->sizeHint().width(), m_pStatus->width(),
-                                 width() - m_pStatus->x() - m_pStatus->x()),
+    m_pStatus->resize(std::clamp(StatusWidth(), m_pStatus->width(), width() - m_pStatus->x() - m_pStatus->x()),
                       m_pStatus->height());
     Repaint(m_pStatus);
 }
@@ -78,9 +79,27 @@ void CParsingProgressDlg::SetProgress(int position)
     }
 }
 
+// The last look at the program's events tells whether it was told to end
+// while the read held the loop.
 void CParsingProgressDlg::Close()
 {
     hide();
+    RunEvents();
+}
+
+// The label's own measure of its text, kept for each text and font: every
+// read shows the same few texts, and measuring one costs more than painting it.
+int CParsingProgressDlg::StatusWidth() const
+{
+    static QHash<QString, int> widths;
+    const QString key = m_pStatus->text() + QLatin1Char('\n') + m_pStatus->font().key();
+    auto known = widths.constFind(key);
+    if (known == widths.cend()) {
+        if (widths.size() == MostKeptWidths)
+            widths.clear();
+        known = widths.insert(key, m_pStatus->sizeHint().width());
+    }
+    return *known;
 }
 
 int CParsingProgressDlg::Progress() const
@@ -89,13 +108,15 @@ int CParsingProgressDlg::Progress() const
 }
 
 // The read holds the event loop: paint what changed now, and what else waits
-// (a status line that shrank), but take no user input.
+// (a status line that shrank), but take no user input. Plain processing is
+// enough here: whether the program was told to end meanwhile is seen at the
+// next look of RunEvents, within EventIntervalMs or at the close.
 void CParsingProgressDlg::Repaint(QWidget* changed)
 {
     if (!isVisible())
         return;
     changed->repaint();
-    RunEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // A loop of its own rather than processEvents: it returns non-zero when the

@@ -32,6 +32,9 @@ public:
     QString m_strStatus;
 
 private:
+    static constexpr int MostKeptWidths = 64;
+
+    int StatusWidth() const;
     void Repaint(QWidget* changed);
     void RunEvents();
 

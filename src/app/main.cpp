@@ -59,9 +59,9 @@ std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
 
 int main(int argc, char* argv[])
 {
-    // Picture-sized buffers come from and go straight back to the system:
-    // with the default sliding threshold, freed decoding buffers would stay
-    // in the heap for the whole run.
+    // Large buffers (backing stores, the icon's decoding) come from and go
+    // straight back to the system: with the default sliding threshold a freed
+    // one raises it, and later ones stay in the heap (160 KB more at first paint).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const FontPreload fonts;
     QApplication application(argc, argv);

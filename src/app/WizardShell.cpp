@@ -59,7 +59,6 @@ void WizardShell::SetDialogColours()
 void WizardShell::CreateWizard()
 {
     DestroyWizard();
-    // The pages first: they start reading their pictures while the frame is built.
     for (int i = 0; i < WizardPage::Count; ++i)
         m_pages[size_t(i)] = MakePage(WizardPage::Index(i));
     m_pFrame = std::make_unique<CWizardDlg>();

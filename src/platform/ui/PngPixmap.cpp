@@ -4,12 +4,7 @@
 
 QPixmap PngPixmap::Load(const QString& path)
 {
-    return QPixmap::fromImage(Read(path));
-}
-
-QImage PngPixmap::Read(const QString& path)
-{
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return QPixmap::fromImage(reader.read());
 }

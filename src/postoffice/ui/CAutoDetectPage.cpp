@@ -10,6 +10,7 @@
 #include "wizard/WizardFrame.h"
 
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>

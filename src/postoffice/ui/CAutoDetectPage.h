@@ -2,8 +2,6 @@
 
 #include "wizard/ui/CWizardPage.h"
 
-#include <QList>
-
 class CPostOffice;
 class QLabel;
 class QListWidget;

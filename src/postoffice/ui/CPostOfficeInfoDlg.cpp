@@ -4,7 +4,6 @@
 #include "platform/ui/DialogBuilder.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace {

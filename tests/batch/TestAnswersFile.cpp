@@ -68,8 +68,6 @@ private slots:
     void writtenAnswersReadBackTheSame();
     void applyStoresWhatTheDominoPageStores();
     void sessionRecordsGiveTheAnswersBack();
-    void controlCharactersAreShownAsEscapes_data();
-    void controlCharactersAreShownAsEscapes();
     void unreadableFileSaysWhy_data();
     void unreadableFileSaysWhy();
 
@@ -201,6 +199,20 @@ void TestAnswersFile::faultsNameTheirLineAndKey_data()
         << QStringLiteral(":8: Password: unknown key in [Domino Install]; the keys there are Domino Users, Mailbox "
                           "Size (MB), Additional Storage (GB); passwords are never kept in the answers file: name a "
                           "Password File, or give the password on standard input");
+    // Control characters from the file reach the terminal only as visible escapes.
+    QTest::newRow("window title in a value") << QByteArray("[Server Preference]\nForm Factor = \x1b]0;owned\x07\n")
+                                             << QStringLiteral(":8: Form Factor: \"\\x1b]0;owned\\x07\" is not one of: "
+                                                               "Tower, Rack-22U, Rack-36U, Rack-42U");
+    QTest::newRow("screen cleared by a key") << QByteArray("[Server Preference]\n\x1b[2J = 1\n")
+                                             << QStringLiteral(":8: \\x1b[2J: unknown key in [Server Preference]; the "
+                                                               "keys there are Form Factor, Tape Technology, Tape "
+                                                               "Quantity, RAID Level");
+    QTest::newRow("DEL and a C1 code in a section") << QByteArray("[Disk\x7f\xc2\x9b]\n")
+                                                    << QStringLiteral(":7: [Disk\\x7f\\x9b]: unknown section; the "
+                                                                      "sections are [Interview], [Offline Interview], "
+                                                                      "[Post Office 1], [Domino Install], "
+                                                                      "[Availability], [Server Preference] and [Disk "
+                                                                      "Storage]");
 }
 
 void TestAnswersFile::faultsNameTheirLineAndKey()
@@ -350,36 +362,6 @@ void TestAnswersFile::sessionRecordsGiveTheAnswersBack()
     CPostOfficeTotals totals;
     a.ApplyTo(inputs, totals);
     QCOMPARE(Fields(CAnswers::FromSession(inputs, totals, 0, CPostOfficeSelection())), Fields(a));
-}
-
-void TestAnswersFile::controlCharactersAreShownAsEscapes_data()
-{
-    QTest::addColumn<QByteArray>("lines");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("window title in a value") << QByteArray("[Server Preference]\nForm Factor = \x1b]0;owned\x07\n")
-                                             << QStringLiteral(":8: Form Factor: \"\\x1b]0;owned\\x07\" is not one of: "
-                                                               "Tower, Rack-22U, Rack-36U, Rack-42U");
-    QTest::newRow("screen cleared by a key") << QByteArray("[Server Preference]\n\x1b[2J = 1\n")
-                                             << QStringLiteral(":8: \\x1b[2J: unknown key in [Server Preference]; the "
-                                                               "keys there are Form Factor, Tape Technology, Tape "
-                                                               "Quantity, RAID Level");
-    QTest::newRow("DEL and a C1 code in a section") << QByteArray("[Disk\x7f\xc2\x9b]\n")
-                                                    << QStringLiteral(":7: [Disk\\x7f\\x9b]: unknown section; the "
-                                                                      "sections are [Interview], [Offline Interview], "
-                                                                      "[Post Office 1], [Domino Install], "
-                                                                      "[Availability], [Server Preference] and [Disk "
-                                                                      "Storage]");
-}
-
-void TestAnswersFile::controlCharactersAreShownAsEscapes()
-{
-    QFETCH(QByteArray, lines);
-    QFETCH(QString, error);
-    CAnswers a;
-    QStringList errors;
-    const QString path = Write(OfflineHead + lines);
-    QVERIFY(!CAnswersFile::Read(path, a, errors));
-    QCOMPARE(errors, QStringList{path + error});
 }
 
 void TestAnswersFile::unreadableFileSaysWhy_data()

@@ -37,11 +37,11 @@ bool PostOfficeDirectoryReader::Seek(qint64 offset)
     return true;
 }
 
-// Starts the line ends ahead afresh at m_pos.
+// Starts the stops ahead afresh at m_pos.
 void PostOfficeDirectoryReader::LookAhead()
 {
     m_block = m_pos;
-    m_feeds = m_end - m_pos >= LineReader::BlockBytes ? LineReader::BlockMask(m_buffer.constData() + m_pos, '\n') : 0;
+    m_stops = m_end - m_pos >= Block ? StopMask(m_buffer.constData() + m_pos) : 0;
 }
 
 // Moves what is left to the front and reads more behind it; false when nothing more came.
@@ -59,12 +59,32 @@ bool PostOfficeDirectoryReader::Fill()
     m_end -= keep;
     m_pos -= keep;
     const qint64 got = m_file.read(data + m_end, m_buffer.size() - m_end);
-    if (got <= 0) {
+    if (got > 0)
+        m_end += got;
+    else
         m_atEnd = true;
-        return false;
+    LookAhead();
+    return got > 0;
+}
+
+// A line that is not plain, or one near the buffer's end: after a fill
+// the next one is likely plain again.
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntrySlowly(PostOfficeLibrary::Entry& entry)
+{
+    if (m_end - m_pos < Window && Fill() && ReadPlainEntry(entry))
+        return PostOfficeDirectoryFile::Outcome::Ok;
+    for (;;) {
+        QByteArrayView line;
+        if (const auto outcome = NextLineSlowly(line); outcome != PostOfficeDirectoryFile::Outcome::Ok)
+            return outcome;
+        // Blanks at the ends are rare: the general trim runs only for them.
+        if (!line.isEmpty() && (IsSpace(line.front()) || IsSpace(line.back())))
+            line = line.trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            return PostOfficeDirectoryFile::ParseEntry(line, entry);
+        if (ReadPlainEntry(entry))
+            return PostOfficeDirectoryFile::Outcome::Ok;
     }
-    m_end += got;
-    return true;
 }
 
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::NextLineSlowly(QByteArrayView& line)

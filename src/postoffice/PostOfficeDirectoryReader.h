@@ -2,20 +2,23 @@
 
 #include "postoffice/PostOfficeDirectoryFile.h"
 
-#include "platform/LineReader.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <bit>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 class QIODevice;
 
-// The entry lines of a directory file, read through a buffer of its own with
-// one memchr per line: the same lines and outcomes as
-// PostOfficeDirectoryFile::ReadEntry, at a fraction of the cost. An entry's
-// address is a view into the buffer, never a copy. Offsets are the device's,
-// so a listing can name an entry by where its line starts.
+// The entry lines of a directory file, read through a buffer of its own:
+// the same lines and outcomes as PostOfficeDirectoryFile::ReadEntry, at a
+// fraction of the cost. A plain entry line is taken in one pass over its
+// bytes; any other line is found with a memchr and parsed in full. An
+// entry's address is a view into the buffer, never a copy. Offsets are the
+// device's, so a listing can name an entry by where its line starts.
 class PostOfficeDirectoryReader {
 public:
     // Lines from a mark on stay in the buffer as far as this reaches.
@@ -28,18 +31,7 @@ public:
     // it runs for every line.
     PostOfficeDirectoryFile::Outcome ReadEntry(PostOfficeLibrary::Entry& entry)
     {
-        QByteArrayView line;
-        for (;;) {
-            if (!NextLineQuickly(line)) {
-                if (const auto outcome = NextLineSlowly(line); outcome != PostOfficeDirectoryFile::Outcome::Ok)
-                    return outcome;
-            }
-            // Blanks at the ends are rare: the general trim runs only for them.
-            if (!line.isEmpty() && (IsSpace(line.front()) || IsSpace(line.back())))
-                line = line.trimmed();
-            if (!line.isEmpty() && !line.startsWith('#'))
-                return PostOfficeDirectoryFile::ParseEntry(line, entry);
-        }
+        return ReadPlainEntry(entry) ? PostOfficeDirectoryFile::Outcome::Ok : ReadEntrySlowly(entry);
     }
     // Where the next read starts.
     qint64 Pos() const { return m_bufferStart + m_pos; }
@@ -63,30 +55,85 @@ public:
     }
 
 private:
+    static constexpr qsizetype Block = 64;
+
     // What QByteArrayView::trimmed() takes away.
     static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-    // Most lines are short: their ends are found 64 bytes at a time ahead of
-    // them rather than by one search each, while a line's longest length
-    // reaches and the buffer holds 64 bytes more. False when this cannot tell.
-    bool NextLineQuickly(QByteArrayView& line)
+    // Bit b set when byte b of the 64 bytes at block stops a plain line: a
+    // control character, DEL or a byte of a multibyte character.
+    static quint64 StopMask(const char* block)
     {
-        constexpr qsizetype Block = LineReader::BlockBytes;
-        while (!m_feeds && m_block + Block < m_pos + PostOfficeDirectoryFile::MaxLineBytes
-               && m_block + 2 * Block <= m_end) {
-            m_block += Block;
-            m_feeds = LineReader::BlockMask(m_buffer.constData() + m_block, '\n');
+        quint64 mask = 0;
+        for (qsizetype at = 0; at < Block; at += 16) {
+#ifdef __SSE2__
+            // One added, the stops are exactly the signed bytes below 0x21.
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+            const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(1));
+            const auto sixteen = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(0x21), shifted)));
+#else
+            unsigned sixteen = 0;
+            for (int b = 0; b < 16; ++b) {
+                const auto c = static_cast<unsigned char>(block[at + b]);
+                sixteen |= unsigned(c < 0x20 || c >= 0x7f) << b;
+            }
+#endif
+            mask |= quint64(sixteen) << at;
         }
-        if (!m_feeds)
-            return false;
-        const qsizetype length = m_block + std::countr_zero(m_feeds) - m_pos;
-        if (length >= PostOfficeDirectoryFile::MaxLineBytes)
-            return false;
-        m_feeds &= m_feeds - 1;
-        line = QByteArrayView(m_buffer.constData() + m_pos, length);
-        m_pos += length + 1;
+        return mask;
+    }
+
+    // The next stop at m_pos or later, looked for 64 bytes at a time while a
+    // line's longest length reaches and the buffer holds 64 bytes more.
+    // False when this cannot tell.
+    bool NextStop(qsizetype& stop)
+    {
+        while (!m_stops) {
+            if (m_block + 2 * Block > m_end || m_block + Block >= m_pos + PostOfficeDirectoryFile::MaxLineBytes)
+                return false;
+            m_block += Block;
+            m_stops = StopMask(m_buffer.constData() + m_block);
+        }
+        stop = m_block + std::countr_zero(m_stops);
         return true;
     }
+
+    // Nearly every line is a type code, a tab and printable ASCII: such a
+    // line is read in the one pass that finds its end, with no second look
+    // at its bytes. It has at most nine digits, so its type cannot overflow,
+    // and no blank at either end, so nothing is trimmed. False, with nothing
+    // read, for any other line.
+    bool ReadPlainEntry(PostOfficeLibrary::Entry& entry)
+    {
+        qsizetype stop = 0;
+        if (!NextStop(stop))
+            return false;
+        // The stop is no digit, so the digits end before it.
+        const char* line = m_buffer.constData() + m_pos;
+        quint32 type = 0;
+        qsizetype digits = 0;
+        for (unsigned digit = 0; (digit = unsigned(static_cast<unsigned char>(line[digits])) - '0') <= 9; ++digits)
+            type = type * 10 + digit;
+        if (digits == 0 || digits > 9 || (line[digits] != '\t' && line[digits] != ' '))
+            return false;
+        const qsizetype separator = m_pos + digits;
+        if (stop == separator) {
+            m_stops &= m_stops - 1;
+            if (!NextStop(stop))
+                return false;
+        }
+        const qsizetype length = stop - m_pos;
+        const qsizetype addressSize = length - digits - 1;
+        if (m_buffer.constData()[stop] != '\n' || length >= PostOfficeDirectoryFile::MaxLineBytes
+            || addressSize == 0 || addressSize > PostOfficeDirectoryFile::MaxAddressBytes || line[length - 1] == ' ')
+            return false;
+        entry.type = type;
+        entry.address = QByteArrayView(line + digits + 1, addressSize);
+        m_stops &= m_stops - 1;
+        m_pos = stop + 1;
+        return true;
+    }
+    PostOfficeDirectoryFile::Outcome ReadEntrySlowly(PostOfficeLibrary::Entry& entry);
     // The next line, its line end removed, with a memchr of its own: Ok, End or Malformed (too long).
     PostOfficeDirectoryFile::Outcome NextLineSlowly(QByteArrayView& line);
     bool Fill();
@@ -99,9 +146,9 @@ private:
     qsizetype m_end = 0;
     qsizetype m_mark = -1; // where the kept lines start, or -1
     bool m_atEnd = false;
-    // The next line ends at m_pos or later in the 64 bytes at m_block, one
-    // bit each; none lie between m_pos and m_block. Zero can also mean that
-    // no 64 bytes were left to look at.
+    // The stops at m_pos or later in the 64 bytes at m_block, one bit each;
+    // none lie between m_pos and m_block. Zero can also mean that no 64
+    // bytes were left to look at.
     qsizetype m_block = 0;
-    quint64 m_feeds = 0;
+    quint64 m_stops = 0;
 };

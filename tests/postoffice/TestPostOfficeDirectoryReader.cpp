@@ -56,6 +56,8 @@ class TestPostOfficeDirectoryReader : public QObject {
 private slots:
     void sameAsTheDeviceReads_data();
     void sameAsTheDeviceReads();
+    void sameAtEveryPlace_data();
+    void sameAtEveryPlace();
     void seeksBackAndOn();
 };
 
@@ -102,6 +104,69 @@ void TestPostOfficeDirectoryReader::sameAsTheDeviceReads()
     for (qsizetype i = 0; i < read.entries.size(); ++i) {
         QCOMPARE(read.entries[i].type, expected.entries[i].type);
         QCOMPARE(read.entries[i].address, expected.entries[i].address);
+    }
+}
+
+// Lines next to a plain one: each is read as the device reads it wherever it
+// starts within 64 bytes, at the start and near the end of the reader's buffer.
+void TestPostOfficeDirectoryReader::sameAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("line");
+
+    const QByteArray longest = QByteArray(72, '0') + LineOf(1026);
+    QTest::newRow("plain") << QByteArray("45\tAnn");
+    QTest::newRow("nine digits") << QByteArray("123456789\tAnn");
+    QTest::newRow("ten digits") << QByteArray("1234567890\tAnn");
+    QTest::newRow("largest type") << QByteArray("4294967295\tAnn");
+    QTest::newRow("type too large") << QByteArray("4294967296\tAnn");
+    QTest::newRow("leading zeros") << QByteArray("0000000000045\tAnn");
+    QTest::newRow("no type") << QByteArray("\tAnn");
+    QTest::newRow("not a digit") << QByteArray("45x\tAnn");
+    QTest::newRow("minus") << QByteArray("-45\tAnn");
+    QTest::newRow("blank separator") << QByteArray("45 Ann");
+    QTest::newRow("two blanks") << QByteArray("45  Ann");
+    QTest::newRow("blank after the tab") << QByteArray("45\t Ann");
+    QTest::newRow("blank at the end") << QByteArray("45\tAnn ");
+    QTest::newRow("tab at the end") << QByteArray("45\tAnn\t");
+    QTest::newRow("no address") << QByteArray("45\t");
+    QTest::newRow("two tabs") << QByteArray("45\t\t");
+    QTest::newRow("type alone") << QByteArray("45");
+    QTest::newRow("leading tab") << QByteArray("\t45\tAnn");
+    QTest::newRow("leading blank") << QByteArray(" 45\tAnn");
+    QTest::newRow("comment") << QByteArray("#45\tAnn");
+    QTest::newRow("blank line") << QByteArray();
+    QTest::newRow("carriage return") << QByteArray("45\tAnn\r");
+    QTest::newRow("tab inside") << QByteArray("45\tAnn\tLee");
+    QTest::newRow("UTF-8") << QByteArray("45\tJos\xc3\xa9");
+    QTest::newRow("bad UTF-8") << QByteArray("45\tJos\xe9");
+    QTest::newRow("DEL") << QByteArray("45\tA\x7fn");
+    QTest::newRow("control character") << QByteArray("45\tA\x01n");
+    QTest::newRow("longest address") << LineOf(1026);
+    QTest::newRow("address too long") << LineOf(1027);
+    QTest::newRow("longest line") << longest;
+    QTest::newRow("line too long") << QByteArray('0' + longest);
+}
+
+void TestPostOfficeDirectoryReader::sameAtEveryPlace()
+{
+    QFETCH(QByteArray, line);
+    // Long comments bring the line near the end of the first buffer fill.
+    QByteArray nearFill;
+    while (nearFill.size() < 64 * 1024 - 1400)
+        nearFill += '#' + QByteArray(1000, 'c') + '\n';
+    nearFill += QByteArray(64 * 1024 - 300 - nearFill.size(), '\n');
+    for (const QByteArray& before : {QByteArray(), nearFill}) {
+        for (int shift = 0; shift < 64; ++shift) {
+            const QByteArray bytes = before + LineOf(4 + shift) + '\n' + line + "\n45\tBob\n";
+            const Read expected = ByDevice(bytes);
+            const Read read = ByReader(bytes);
+            QCOMPARE(read.last, expected.last);
+            QCOMPARE(read.entries.size(), expected.entries.size());
+            for (qsizetype i = 0; i < read.entries.size(); ++i) {
+                QCOMPARE(read.entries[i].type, expected.entries[i].type);
+                QCOMPARE(read.entries[i].address, expected.entries[i].address);
+            }
+        }
     }
 }
 

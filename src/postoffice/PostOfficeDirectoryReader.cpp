@@ -21,7 +21,7 @@ PostOfficeDirectoryReader::PostOfficeDirectoryReader(QIODevice& file)
 bool PostOfficeDirectoryReader::Seek(qint64 offset)
 {
     if (offset >= m_bufferStart && offset <= m_bufferStart + m_end) {
-        m_pos = qsizetype(offset - m_bufferStart);
+        m_at.pos = qsizetype(offset - m_bufferStart);
         // A mark holds only for reading straight on from it.
         m_mark = -1;
         LookAhead();
@@ -30,18 +30,18 @@ bool PostOfficeDirectoryReader::Seek(qint64 offset)
     if (!m_file.seek(offset))
         return false;
     m_bufferStart = offset;
-    m_pos = m_end = 0;
+    m_at.pos = m_end = 0;
     m_mark = -1;
     m_atEnd = false;
     LookAhead();
     return true;
 }
 
-// Starts the stops ahead afresh at m_pos.
+// Starts the stops ahead afresh at m_at.pos.
 void PostOfficeDirectoryReader::LookAhead()
 {
-    m_block = m_pos;
-    m_stops = m_end - m_pos >= Block ? StopMask(m_buffer.constData() + m_pos) : 0;
+    m_at.block = m_at.pos;
+    m_at.stops = m_end - m_at.pos >= Block ? StopMask(m_buffer.constData() + m_at.pos) : 0;
 }
 
 // Moves what is left to the front and reads more behind it; false when nothing more came.
@@ -51,13 +51,13 @@ bool PostOfficeDirectoryReader::Fill()
         return false;
     // A mark further back than its reach is given up: the views it kept are
     // read again where they are needed.
-    const qsizetype keep = m_mark >= 0 && m_pos - m_mark <= MarkReach ? m_mark : m_pos;
+    const qsizetype keep = m_mark >= 0 && m_at.pos - m_mark <= MarkReach ? m_mark : m_at.pos;
     m_mark = keep == m_mark ? 0 : -1;
     char* data = m_buffer.data();
     std::memmove(data, data + keep, size_t(m_end - keep));
     m_bufferStart += keep;
     m_end -= keep;
-    m_pos -= keep;
+    m_at.pos -= keep;
     const qint64 got = m_file.read(data + m_end, m_buffer.size() - m_end);
     if (got > 0)
         m_end += got;
@@ -67,11 +67,35 @@ bool PostOfficeDirectoryReader::Fill()
     return got > 0;
 }
 
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntries(Located* read, int& count)
+{
+    const int wanted = count;
+    count = 0;
+    // The buffer stays where it is while lines are plain; only the slow way moves it.
+    const char* data = m_buffer.constData();
+    qint64 bufferStart = m_bufferStart;
+    Cursor at = m_at;
+    for (; count < wanted; ++count) {
+        Located& located = read[count];
+        located.readAt = bufferStart + at.pos;
+        if (!ReadPlainEntry(data, m_end, at, located.entry)) {
+            m_at = at;
+            if (const auto outcome = ReadEntrySlowly(located.entry); outcome != PostOfficeDirectoryFile::Outcome::Ok)
+                return outcome;
+            at = m_at;
+            bufferStart = m_bufferStart;
+        }
+        located.addressAt = bufferStart + (located.entry.address.data() - data);
+    }
+    m_at = at;
+    return PostOfficeDirectoryFile::Outcome::Ok;
+}
+
 // A line that is not plain, or one near the buffer's end: after a fill
 // the next one is likely plain again.
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntrySlowly(PostOfficeLibrary::Entry& entry)
 {
-    if (m_end - m_pos < Window && Fill() && ReadPlainEntry(entry))
+    if (m_end - m_at.pos < Window && Fill() && ReadPlainEntry(m_buffer.constData(), m_end, m_at, entry))
         return PostOfficeDirectoryFile::Outcome::Ok;
     for (;;) {
         QByteArrayView line;
@@ -82,30 +106,30 @@ PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntrySlowly(Post
             line = line.trimmed();
         if (!line.isEmpty() && !line.startsWith('#'))
             return PostOfficeDirectoryFile::ParseEntry(line, entry);
-        if (ReadPlainEntry(entry))
+        if (ReadPlainEntry(m_buffer.constData(), m_end, m_at, entry))
             return PostOfficeDirectoryFile::Outcome::Ok;
     }
 }
 
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::NextLineSlowly(QByteArrayView& line)
 {
-    while (m_end - m_pos < Window && Fill()) {
+    while (m_end - m_at.pos < Window && Fill()) {
     }
-    const qsizetype available = m_end - m_pos;
+    const qsizetype available = m_end - m_at.pos;
     if (available == 0)
         return PostOfficeDirectoryFile::Outcome::End;
-    const char* start = m_buffer.constData() + m_pos;
+    const char* start = m_buffer.constData() + m_at.pos;
     const qsizetype reach = std::min(available, PostOfficeDirectoryFile::MaxLineBytes);
     const auto* feed = static_cast<const char*>(std::memchr(start, '\n', size_t(reach)));
     qsizetype length = 0;
     if (feed) {
         length = feed - start;
-        m_pos += length + 1;
+        m_at.pos += length + 1;
     } else if (available > reach) {
         return PostOfficeDirectoryFile::Outcome::Malformed; // too long
     } else {
         length = available; // the last line, without a line end
-        m_pos += length;
+        m_at.pos += length;
     }
     LookAhead();
     line = QByteArrayView(start, length);

@@ -24,27 +24,40 @@ public:
     // Lines from a mark on stay in the buffer as far as this reaches.
     static constexpr qsizetype MarkReach = PostOfficeLibrary::ListBatch * (PostOfficeDirectoryFile::MaxLineBytes + 1);
 
+    // An entry of a batch with the device offsets that find it again: where
+    // its read started, so that a seek there reads it once more, and where its address is.
+    struct Located {
+        qint64 readAt = 0;
+        qint64 addressAt = 0;
+        PostOfficeLibrary::Entry entry;
+    };
+
     // Reads on from where the device stands; from then on only the reader moves it.
     explicit PostOfficeDirectoryReader(QIODevice& file);
 
-    // The address holds until the buffer moves on: View() tells. Inline, as
-    // it runs for every line.
+    // The address holds until the buffer moves on: View() tells.
     PostOfficeDirectoryFile::Outcome ReadEntry(PostOfficeLibrary::Entry& entry)
     {
-        return ReadPlainEntry(entry) ? PostOfficeDirectoryFile::Outcome::Ok : ReadEntrySlowly(entry);
+        Located read;
+        int count = 1;
+        const auto outcome = ReadEntries(&read, count);
+        entry = read.entry;
+        return outcome;
     }
+    // Up to count entries as ReadEntry reads them one after the other: Ok
+    // when all were read, otherwise what ended them; count then holds how
+    // many were. A mark keeps the addresses of a batch in view.
+    PostOfficeDirectoryFile::Outcome ReadEntries(Located* read, int& count);
     // Where the next read starts.
-    qint64 Pos() const { return m_bufferStart + m_pos; }
+    qint64 Pos() const { return m_bufferStart + m_at.pos; }
     bool Seek(qint64 offset);
     // Keeps the lines read from here on in the buffer, up to MarkReach bytes,
     // so that a batch of entries can be viewed after it has been read; until
     // the next mark or seek.
-    void Mark() { m_mark = m_pos; }
+    void Mark() { m_mark = m_at.pos; }
     // The device offset of the buffer's first byte: the views from ReadEntry
     // hold while it stays the same.
     qint64 BufferStart() const { return m_bufferStart; }
-    // The device offset of a byte of a view from ReadEntry.
-    qint64 OffsetOf(const char* byte) const { return m_bufferStart + (byte - m_buffer.constData()); }
     // The bytes at a device offset while the buffer holds them; a null view once it does not.
     QByteArrayView View(qint64 offset, qsizetype size) const
     {
@@ -56,6 +69,18 @@ public:
 
 private:
     static constexpr qsizetype Block = 64;
+
+    // Where the reading stands in the buffer. A batch keeps it in a local
+    // copy, so that each line does not wait for the one before to be stored
+    // and loaded again.
+    struct Cursor {
+        qsizetype pos = 0;
+        // The stops at pos or later in the 64 bytes at block, one bit each;
+        // none lie between pos and block. Zero can also mean that no 64
+        // bytes were left to look at.
+        qsizetype block = 0;
+        quint64 stops = 0;
+    };
 
     // What QByteArrayView::trimmed() takes away.
     static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -83,54 +108,63 @@ private:
         return mask;
     }
 
-    // The next stop at m_pos or later, looked for 64 bytes at a time while a
-    // line's longest length reaches and the buffer holds 64 bytes more.
-    // False when this cannot tell.
-    bool NextStop(qsizetype& stop)
+    // The next stop at the cursor or later in the data up to end, looked for
+    // 64 bytes at a time while a line's longest length reaches and the data
+    // holds 64 bytes more. False when this cannot tell.
+    static bool NextStop(const char* data, qsizetype end, Cursor& at, qsizetype& stop)
     {
-        while (!m_stops) {
-            if (m_block + 2 * Block > m_end || m_block + Block >= m_pos + PostOfficeDirectoryFile::MaxLineBytes)
+        while (!at.stops) {
+            if (at.block + 2 * Block > end || at.block + Block >= at.pos + PostOfficeDirectoryFile::MaxLineBytes)
                 return false;
-            m_block += Block;
-            m_stops = StopMask(m_buffer.constData() + m_block);
+            at.block += Block;
+            at.stops = StopMask(data + at.block);
         }
-        stop = m_block + std::countr_zero(m_stops);
+        stop = at.block + std::countr_zero(at.stops);
         return true;
     }
 
     // Nearly every line is a type code, a tab and printable ASCII: such a
     // line is read in the one pass that finds its end, with no second look
     // at its bytes. It has at most nine digits, so its type cannot overflow,
-    // and no blank at either end, so nothing is trimmed. False, with nothing
-    // read, for any other line.
-    bool ReadPlainEntry(PostOfficeLibrary::Entry& entry)
+    // and no blank at either end, so nothing is trimmed; its address is then
+    // within its limit, and so is the line. False, with the cursor at the
+    // same line, for any other line.
+    static bool ReadPlainEntry(const char* data, qsizetype end, Cursor& at, PostOfficeLibrary::Entry& entry)
     {
         qsizetype stop = 0;
-        if (!NextStop(stop))
+        if (!NextStop(data, end, at, stop))
             return false;
-        // The stop is no digit, so the digits end before it.
-        const char* line = m_buffer.constData() + m_pos;
+        const char* line = data + at.pos;
         quint32 type = 0;
         qsizetype digits = 0;
-        for (unsigned digit = 0; (digit = unsigned(static_cast<unsigned char>(line[digits])) - '0') <= 9; ++digits)
-            type = type * 10 + digit;
-        if (digits == 0 || digits > 9 || (line[digits] != '\t' && line[digits] != ' '))
-            return false;
-        const qsizetype separator = m_pos + digits;
-        if (stop == separator) {
-            m_stops &= m_stops - 1;
-            if (!NextStop(stop))
+        if (data[stop] == '\t') {
+            // The type code ends at the tab when it is all digits.
+            digits = stop - at.pos;
+            for (qsizetype i = 0; i < digits; ++i) {
+                const unsigned digit = unsigned(static_cast<unsigned char>(line[i])) - '0';
+                if (digit > 9)
+                    return false;
+                type = type * 10 + digit;
+            }
+            at.stops &= at.stops - 1;
+            if (!NextStop(data, end, at, stop))
+                return false;
+        } else {
+            // A blank after the digits, which end before the stop.
+            for (unsigned digit = 0; (digit = unsigned(static_cast<unsigned char>(line[digits])) - '0') <= 9; ++digits)
+                type = type * 10 + digit;
+            if (line[digits] != ' ')
                 return false;
         }
-        const qsizetype length = stop - m_pos;
+        const qsizetype length = stop - at.pos;
         const qsizetype addressSize = length - digits - 1;
-        if (m_buffer.constData()[stop] != '\n' || length >= PostOfficeDirectoryFile::MaxLineBytes
-            || addressSize == 0 || addressSize > PostOfficeDirectoryFile::MaxAddressBytes || line[length - 1] == ' ')
+        if (quint64(digits - 1) >= 9 || data[stop] != '\n' || line[length - 1] == ' '
+            || quint64(addressSize - 1) >= quint64(PostOfficeDirectoryFile::MaxAddressBytes))
             return false;
         entry.type = type;
         entry.address = QByteArrayView(line + digits + 1, addressSize);
-        m_stops &= m_stops - 1;
-        m_pos = stop + 1;
+        at.stops &= at.stops - 1;
+        at.pos = stop + 1;
         return true;
     }
     PostOfficeDirectoryFile::Outcome ReadEntrySlowly(PostOfficeLibrary::Entry& entry);
@@ -142,13 +176,8 @@ private:
     QIODevice& m_file;
     QByteArray m_buffer;
     qint64 m_bufferStart = 0; // the device offset of m_buffer's first byte
-    qsizetype m_pos = 0;
+    Cursor m_at;
     qsizetype m_end = 0;
     qsizetype m_mark = -1; // where the kept lines start, or -1
     bool m_atEnd = false;
-    // The stops at m_pos or later in the 64 bytes at m_block, one bit each;
-    // none lie between m_pos and m_block. Zero can also mean that no 64
-    // bytes were left to look at.
-    qsizetype m_block = 0;
-    quint64 m_stops = 0;
 };

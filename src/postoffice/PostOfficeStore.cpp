@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#include <initializer_list>
+
 namespace {
 
 bool IsPostOfficeType(quint32 type)
@@ -86,7 +89,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     if (const Result result = List(*session, position, count, nullptr))
         return result;
     for (int i = 0; i < count; ++i)
-        refs[i] = session->batch[i].ref;
+        refs[i] = quint64(session->batch[i].readAt);
     return 0;
 }
 
@@ -120,24 +123,17 @@ PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& posit
     // Listing goes on where the last call ended, so a seek is seldom needed.
     if (start != reader.Pos() && !reader.Seek(start))
         return ListingFailed;
-    const int wanted = std::min<int>(count, ListBatch);
     session.batchSize = 0;
     session.nextRead = 0;
     reader.Mark();
-    int written = 0;
-    Entry entry;
-    while (written < wanted) {
-        const qint64 at = reader.Pos();
-        const auto outcome = reader.ReadEntry(entry);
-        if (outcome == PostOfficeDirectoryFile::Outcome::End)
-            break;
-        if (outcome != PostOfficeDirectoryFile::Outcome::Ok)
-            return ListingFailed;
-        // An entry line never starts at 0: the header comes first.
-        session.batch[written] = {quint64(at), entry.type, reader.OffsetOf(entry.address.data()), entry.address.size()};
-        if (entries)
-            (*entries)[written] = entry;
-        ++written;
+    int written = std::min<int>(count, ListBatch);
+    // An entry line never starts at 0: the header comes first.
+    const auto outcome = reader.ReadEntries(session.batch.data(), written);
+    if (outcome != PostOfficeDirectoryFile::Outcome::Ok && outcome != PostOfficeDirectoryFile::Outcome::End)
+        return ListingFailed;
+    if (entries) {
+        for (int i = 0; i < written; ++i)
+            (*entries)[i] = session.batch[i].entry;
     }
     session.batchSize = written;
     count = quint16(written);
@@ -152,8 +148,8 @@ PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& en
 {
     bool held = true;
     for (int i = 0; i < session.batchSize; ++i) {
-        const Listed& listed = session.batch[i];
-        entries[i] = {listed.type, session.reader->View(listed.addressAt, listed.addressSize)};
+        const PostOfficeDirectoryReader::Located& listed = session.batch[i];
+        entries[i] = {listed.entry.type, session.reader->View(listed.addressAt, listed.entry.address.size())};
         held = held && !entries[i].address.isNull();
     }
     if (!held) {
@@ -164,7 +160,7 @@ PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& en
             }
         }
         for (int i = 0; i < session.batchSize; ++i) {
-            if (entries[i].address.isNull() && ReadAgain(session, session.batch[i].ref, entries[i], session.texts[i]))
+            if (entries[i].address.isNull() && ReadAgain(session, quint64(session.batch[i].readAt), entries[i], session.texts[i]))
                 return ListingFailed;
         }
     }
@@ -181,20 +177,21 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
     if (!session || !session->directoryOpen)
         return ListingFailed;
     int index = session->nextRead;
-    if (index >= session->batchSize || session->batch[index].ref != ref) {
+    const auto isRef = [&](int i) { return quint64(session->batch[i].readAt) == ref; };
+    if (index >= session->batchSize || !isRef(index)) {
         index = 0;
-        while (index < session->batchSize && session->batch[index].ref != ref)
+        while (index < session->batchSize && !isRef(index))
             ++index;
     }
     const QByteArrayView address = index < session->batchSize
-        ? session->reader->View(session->batch[index].addressAt, session->batch[index].addressSize)
+        ? session->reader->View(session->batch[index].addressAt, session->batch[index].entry.address.size())
         : QByteArrayView();
     if (address.isNull()) {
         if (const Result result = ReadAgain(*session, ref, entry, session->text))
             return result;
     } else {
         session->nextRead = index + 1;
-        entry.type = session->batch[index].type;
+        entry.type = session->batch[index].entry.type;
         entry.address = address;
     }
     if (IsPostOfficeType(entry.type))
@@ -223,15 +220,42 @@ PostOfficeLibrary::Result PostOfficeStore::ReadAgain(Session& session, quint64 r
 
 namespace {
 
-// The next field of an address split at blanks, empty fields skipped; empty at the end.
+// The next field of an address split at blanks, empty fields skipped; empty
+// at the end. Here and below on plain bytes: one post office entry in a
+// hundred comes here, and each call of the general view functions costs more
+// than the bytes it looks at.
 QByteArrayView NextField(QByteArrayView& rest)
 {
-    while (rest.startsWith(' '))
-        rest = rest.sliced(1);
-    const qsizetype blank = rest.indexOf(' ');
-    const QByteArrayView field = rest.first(blank < 0 ? rest.size() : blank);
-    rest = rest.sliced(field.size());
-    return field;
+    const char* start = rest.data();
+    const char* end = start + rest.size();
+    while (start < end && *start == ' ')
+        ++start;
+    const char* stop = start;
+    while (stop < end && *stop != ' ')
+        ++stop;
+    rest = QByteArrayView(stop, end - stop);
+    return QByteArrayView(start, stop - start);
+}
+
+bool BeginsWith(QByteArrayView bytes, QByteArrayView prefix)
+{
+    return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), size_t(prefix.size())) == 0;
+}
+
+// The pieces appended in one step.
+void Append(QByteArray& text, std::initializer_list<QByteArrayView> pieces)
+{
+    qsizetype at = text.size();
+    qsizetype size = at;
+    for (const QByteArrayView piece : pieces)
+        size += piece.size();
+    text.resize(size);
+    char* data = text.data();
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty())
+            std::memcpy(data + at, piece.data(), size_t(piece.size()));
+        at += piece.size();
+    }
 }
 
 // ResolveLocation for a location cleaned already and from the root, on
@@ -239,32 +263,39 @@ QByteArrayView NextField(QByteArrayView& rest)
 // for any other named, which the general way resolves.
 bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& resolved)
 {
-    if (!location.startsWith('/') || location.startsWith("//"))
+    if (!BeginsWith(location, "/") || BeginsWith(location, "//"))
         return false;
     qsizetype kept = location.size();
     for (;;) {
-        if (named.startsWith("./")) {
+        if (BeginsWith(named, "./")) {
             named = named.sliced(2);
-        } else if (named.startsWith("../")) {
+        } else if (BeginsWith(named, "../")) {
             if (kept <= 1)
                 return false; // above the root
-            kept = location.first(kept).lastIndexOf('/');
+            do
+                --kept;
+            while (location[kept] != '/');
             named = named.sliced(3);
         } else {
             break;
         }
     }
-    for (QByteArrayView rest = named;;) {
-        const qsizetype slash = rest.indexOf('/');
-        const QByteArrayView name = rest.first(slash < 0 ? rest.size() : slash);
-        if (name.isEmpty() || name == "." || name == "..")
+    // Plain names only: none empty, none "." or "..".
+    const char* name = named.data();
+    const char* end = name + named.size();
+    for (;;) {
+        const char* slash = name;
+        while (slash < end && *slash != '/')
+            ++slash;
+        const QByteArrayView plain(name, slash - name);
+        if (plain.isEmpty() || plain == "." || plain == "..")
             return false;
-        if (slash < 0)
+        if (slash == end)
             break;
-        rest = rest.sliced(slash + 1);
+        name = slash + 1;
     }
     // The root alone is the one clean location with a slash at its end.
-    resolved.append(location.first(kept <= 1 ? 0 : kept)).append('/').append(named);
+    Append(resolved, {location.first(kept <= 1 ? 0 : kept), "/", named});
     return true;
 }
 
@@ -272,22 +303,24 @@ bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& r
 
 // A post office entry whose location is relative: its fields joined by
 // single blanks, the location taken from the store's directory.
-void PostOfficeStore::Resolve(const Session& session, Entry& entry, QByteArray& storage)
+void PostOfficeStore::Resolve(Session& session, Entry& entry, QByteArray& storage)
 {
     QByteArrayView rest = entry.address;
     const QByteArrayView name = NextField(rest);
     const QByteArrayView second = NextField(rest);
     const QByteArrayView named = NextField(rest);
-    if (!named.startsWith("./") && !named.startsWith("../"))
+    if (!BeginsWith(named, "./") && !BeginsWith(named, "../"))
         return;
-    QByteArray text;
+    // Made beside storage, which the address may be in; the two then change places.
+    QByteArray& text = session.resolving;
+    text.resize(0);
     text.reserve(entry.address.size() + session.cleanLocation.size() + 2);
-    text.append(name).append(' ').append(second).append(' ');
+    Append(text, {name, " ", second, " "});
     if (!ResolveQuickly(session.cleanLocation, named, text))
         text.append(ResolveLocation(session.location, QString::fromUtf8(named)).toUtf8());
     for (QByteArrayView field = NextField(rest); !field.isEmpty(); field = NextField(rest))
-        text.append(' ').append(field);
-    storage = std::move(text);
+        Append(text, {" ", field});
+    storage.swap(text);
     entry.address = storage;
 }
 

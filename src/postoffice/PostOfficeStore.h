@@ -34,13 +34,6 @@ public:
     static QString ResolveLocation(const QString& location, const QString& named);
 
 private:
-    // An entry of the last listed batch: where its line and its address are.
-    struct Listed {
-        quint64 ref = 0;
-        quint32 type = 0;
-        qint64 addressAt = 0;
-        qsizetype addressSize = 0;
-    };
     struct Session {
         QString location;
         QByteArray cleanLocation; // cleaned, in UTF-8, for resolving the locations of entries
@@ -50,12 +43,13 @@ private:
         bool directoryOpen = false;
         // The last listed batch, whose addresses the reader's buffer still
         // holds as a rule, so that reading an entry needs neither a seek nor a copy.
-        std::array<Listed, ListBatch> batch {};
+        std::array<PostOfficeDirectoryReader::Located, ListBatch> batch {};
         int batchSize = 0;
         int nextRead = 0; // entries are mostly read in the order listed
         // An address read again or with its location resolved, which an entry then points to.
         QByteArray text;
         std::array<QByteArray, ListBatch> texts; // the same for the entries handed out with their batch
+        QByteArray resolving; // where a resolved address is made, its room kept from one to the next
     };
     // Every call names its handle: the last one found is tried first.
     Session* Find(quint32 handle)
@@ -66,7 +60,7 @@ private:
     static Result List(Session& session, quint64& position, quint16& count, Entries* entries);
     static Result HandOut(Session& session, Entries& entries);
     static Result ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage);
-    static void Resolve(const Session& session, Entry& entry, QByteArray& storage);
+    static void Resolve(Session& session, Entry& entry, QByteArray& storage);
 
     std::map<quint32, Session> m_sessions;
     quint32 m_lastHandle = 0;

@@ -71,8 +71,10 @@ void CParsingProgressDlg::SetProgress(int position)
 {
     position = std::clamp(position, 0, 100);
     if (position != m_pBar->value()) {
+        // The bar repaints itself at once whenever the change shows: painting
+        // it again would only draw the same.
         m_pBar->setValue(position);
-        Repaint(m_pBar);
+        RunPaints();
     } else if (isVisible() && m_sinceEvents.hasExpired(EventIntervalMs)) {
         // Past 95 a large directory reads on with the bar standing still.
         RunEvents();
@@ -107,16 +109,23 @@ int CParsingProgressDlg::Progress() const
     return m_pBar->value();
 }
 
-// The read holds the event loop: paint what changed now, and what else waits
-// (a status line that shrank), but take no user input. Plain processing is
-// enough here: whether the program was told to end meanwhile is seen at the
-// next look of RunEvents, within EventIntervalMs or at the close.
+// The read holds the event loop: paint what changed now, then what else waits.
 void CParsingProgressDlg::Repaint(QWidget* changed)
 {
     if (!isVisible())
         return;
     changed->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RunPaints();
+}
+
+// What waits to be painted (a status line that shrank), but no user input.
+// Plain processing is enough here: whether the program was told to end
+// meanwhile is seen at the next look of RunEvents, within EventIntervalMs or
+// at the close.
+void CParsingProgressDlg::RunPaints()
+{
+    if (isVisible())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // A loop of its own rather than processEvents: it returns non-zero when the

@@ -36,6 +36,7 @@ private:
 
     int StatusWidth() const;
     void Repaint(QWidget* changed);
+    void RunPaints();
     void RunEvents();
 
     QElapsedTimer m_sinceEvents;

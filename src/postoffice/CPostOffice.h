@@ -3,15 +3,17 @@
 #include <QString>
 
 #include <cstdio>
+#include <utility>
 
 // One post office as the selection page lists it: read, or only known from
 // another post office's directory (then its numbers are 0).
 class CPostOffice {
 public:
-    // A post office named in another post office's directory.
-    CPostOffice(const QString& name, const QString& location)
-        : m_strLocation(location)
-        , m_strName(name)
+    // A post office named in another post office's directory: taken over,
+    // as a listing makes the texts for it alone.
+    CPostOffice(QString name, QString location)
+        : m_strLocation(std::move(location))
+        , m_strName(std::move(name))
     {
     }
     // The result of a successful read.

@@ -69,26 +69,28 @@ bool PostOfficeDirectoryReader::Fill()
 
 PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntries(Located* read, int& count)
 {
-    const int wanted = count;
-    count = 0;
     // The buffer stays where it is while lines are plain; only the slow way moves it.
     const char* data = m_buffer.constData();
     qint64 bufferStart = m_bufferStart;
     Cursor at = m_at;
-    for (; count < wanted; ++count) {
-        Located& located = read[count];
+    int done = 0;
+    auto outcome = PostOfficeDirectoryFile::Outcome::Ok;
+    for (; done < count; ++done) {
+        Located& located = read[done];
         located.readAt = bufferStart + at.pos;
         if (!ReadPlainEntry(data, m_end, at, located.entry)) {
             m_at = at;
-            if (const auto outcome = ReadEntrySlowly(located.entry); outcome != PostOfficeDirectoryFile::Outcome::Ok)
-                return outcome;
+            if (outcome = ReadEntrySlowly(located.entry); outcome != PostOfficeDirectoryFile::Outcome::Ok)
+                break;
             at = m_at;
             bufferStart = m_bufferStart;
         }
         located.addressAt = bufferStart + (located.entry.address.data() - data);
     }
-    m_at = at;
-    return PostOfficeDirectoryFile::Outcome::Ok;
+    if (outcome == PostOfficeDirectoryFile::Outcome::Ok)
+        m_at = at;
+    count = done;
+    return outcome;
 }
 
 // A line that is not plain, or one near the buffer's end: after a fill

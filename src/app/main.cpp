@@ -8,6 +8,7 @@
 #include "platform/ui/PngPixmap.h"
 #include "platform/ui/QtMessageBoxService.h"
 #include "platform/ui/QtSaveFileDialog.h"
+#include "report/ReportWorkspace.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -109,6 +110,8 @@ int main(int argc, char* argv[])
     WizardShell shell;
     theApp.SetShell(&shell);
 
+    // Only the wizard makes workspaces, so only its start clears away those of killed ones.
+    ReportWorkspace::RemoveStale();
     theApp.InitInstance();
     const int exitCode = theApp.ExitInstance();
     if (caughtSignal) {

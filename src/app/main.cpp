@@ -58,7 +58,7 @@ std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
 
 }
 
-int main(int argc, char* argv[])
+extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[])
 {
     // Large buffers (backing stores, the icon's decoding) come from and go
     // straight back to the system: with the default sliding threshold a freed

@@ -123,48 +123,42 @@ private:
         return true;
     }
 
-    // Nearly every line is a type code, a tab and printable ASCII: such a
-    // line is read in the one pass that finds its end, with no second look
-    // at its bytes. It has at most nine digits, so its type cannot overflow,
-    // and no blank at either end, so nothing is trimmed; its address is then
-    // within its limit, and so is the line. False, with the cursor at the
-    // same line, for any other line.
+    // Nearly every line is a type code, a tab and printable ASCII, as the
+    // store writes it: such a line is read in the one pass that finds its
+    // end, with no second look at its bytes. It has at most nine digits, so
+    // its type cannot overflow, and no blank at either end, so nothing is
+    // trimmed; its address is then within its limit, and so is the line.
+    // False, with the cursor at the same line, for any other line, a blank
+    // after the type code too.
     static bool ReadPlainEntry(const char* data, qsizetype end, Cursor& at, PostOfficeLibrary::Entry& entry)
     {
-        qsizetype stop = 0;
-        if (!NextStop(data, end, at, stop))
+        qsizetype tab = 0;
+        if (!NextStop(data, end, at, tab) || data[tab] != '\t')
+            return false;
+        // Before the tab, no stop: the type code if it is all digits.
+        const qsizetype digits = tab - at.pos;
+        if (quint64(digits - 1) >= 9)
             return false;
         const char* line = data + at.pos;
         quint32 type = 0;
-        qsizetype digits = 0;
-        if (data[stop] == '\t') {
-            // The type code ends at the tab when it is all digits.
-            digits = stop - at.pos;
-            for (qsizetype i = 0; i < digits; ++i) {
-                const unsigned digit = unsigned(static_cast<unsigned char>(line[i])) - '0';
-                if (digit > 9)
-                    return false;
-                type = type * 10 + digit;
-            }
-            at.stops &= at.stops - 1;
-            if (!NextStop(data, end, at, stop))
+        for (qsizetype i = 0; i < digits; ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(line[i])) - '0';
+            if (digit > 9)
                 return false;
-        } else {
-            // A blank after the digits, which end before the stop.
-            for (unsigned digit = 0; (digit = unsigned(static_cast<unsigned char>(line[digits])) - '0') <= 9; ++digits)
-                type = type * 10 + digit;
-            if (line[digits] != ' ')
-                return false;
+            type = type * 10 + digit;
         }
-        const qsizetype length = stop - at.pos;
-        const qsizetype addressSize = length - digits - 1;
-        if (quint64(digits - 1) >= 9 || data[stop] != '\n' || line[length - 1] == ' '
+        at.stops &= at.stops - 1;
+        qsizetype feed = 0;
+        if (!NextStop(data, end, at, feed))
+            return false;
+        const qsizetype addressSize = feed - tab - 1;
+        if (data[feed] != '\n' || data[feed - 1] == ' '
             || quint64(addressSize - 1) >= quint64(PostOfficeDirectoryFile::MaxAddressBytes))
             return false;
         entry.type = type;
-        entry.address = QByteArrayView(line + digits + 1, addressSize);
+        entry.address = QByteArrayView(data + tab + 1, addressSize);
         at.stops &= at.stops - 1;
-        at.pos = stop + 1;
+        at.pos = feed + 1;
         return true;
     }
     PostOfficeDirectoryFile::Outcome ReadEntrySlowly(PostOfficeLibrary::Entry& entry);

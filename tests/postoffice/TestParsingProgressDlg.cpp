@@ -28,6 +28,7 @@ class TestParsingProgressDlg : public QObject {
 private slots:
     void layoutAndTexts();
     void paintsOnlyOnChange();
+    void paintsTheBarOncePerMove();
     void statusFitsInEveryFont();
 };
 
@@ -81,6 +82,23 @@ void TestParsingProgressDlg::paintsOnlyOnChange()
     QCOMPARE(counter.paints, at95);
     dlg.SetProgress(100);
     QVERIFY(counter.paints > at95);
+}
+
+// Each move of the bar shows at once, and is drawn once: a read moves it ten
+// times within its first entries.
+void TestParsingProgressDlg::paintsTheBarOncePerMove()
+{
+    CParsingProgressDlg dlg;
+    dlg.Show();
+    auto* bar = dlg.findChild<QProgressBar*>(DialogBuilder::ObjectName(CParsingProgressDlg::ProgressBarId));
+    QVERIFY(bar);
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    for (int position = 10; position <= 100; position += 10) {
+        const int before = counter.paints;
+        dlg.SetProgress(position);
+        QCOMPARE(counter.paints, before + 1);
+    }
 }
 
 // The measure of a status text is kept across windows, but never taken for

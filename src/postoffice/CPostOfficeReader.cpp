@@ -114,12 +114,17 @@ int CPostOfficeReader::Read(ParsingProgress& progress)
         if (library.VimListEntries(directory, listing, entries, count) != 0)
             return fail();
         count = std::min<quint16>(count, PostOfficeLibrary::ListBatch);
-        for (int i = 0; i < count; ++i) {
+        // Counted in a local: through the member, each entry would wait for
+        // the count of the one before to be stored.
+        const int listed = count;
+        int users = 0;
+        for (int i = 0; i < listed; ++i) {
             if (IsOneOf(entries[i].type, UserTypes))
-                ++m_nUsers;
+                ++users;
             else if (IsOneOf(entries[i].type, PostOfficeTypes))
                 ExaminePostOfficeEntry(entries[i].address, ownName);
         }
+        m_nUsers += users;
         if (count > 0 && position == 95 && ++batchesAt95 % LookBatches == 0)
             progress.SetProgress(position);
         for (int i = 0; i < count && position < 95; ++i) {

@@ -86,7 +86,7 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     Session* session = Find(handle);
     if (!session)
         return ListingFailed;
-    if (const Result result = List(*session, position, count, nullptr))
+    if (const Result result = List(*session, position, count))
         return result;
     for (int i = 0; i < count; ++i)
         refs[i] = quint64(session->batch[i].readAt);
@@ -100,21 +100,22 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     if (!session)
         return ListingFailed;
     const qint64 bufferStart = session->reader->BufferStart();
-    if (const Result result = List(*session, position, count, &entries))
+    if (const Result result = List(*session, position, count))
         return result;
     // The buffer seldom moves within a batch; when it has, the views are made afresh.
     if (session->reader->BufferStart() != bufferStart)
         return HandOut(*session, entries);
-    for (int i = 0; i < count; ++i) {
+    const int listed = count;
+    for (int i = 0; i < listed; ++i) {
+        entries[i] = session->batch[i].entry;
         if (IsPostOfficeType(entries[i].type))
             Resolve(*session, entries[i], session->texts[i]);
     }
     return 0;
 }
 
-// The next batch into the session, with where each line and its address
-// are, and into entries as it is read.
-PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count, Entries* entries)
+// The next batch into the session, with where each line and its address are.
+PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count)
 {
     if (!session.directoryOpen)
         return ListingFailed;
@@ -131,10 +132,6 @@ PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& posit
     const auto outcome = reader.ReadEntries(session.batch.data(), written);
     if (outcome != PostOfficeDirectoryFile::Outcome::Ok && outcome != PostOfficeDirectoryFile::Outcome::End)
         return ListingFailed;
-    if (entries) {
-        for (int i = 0; i < written; ++i)
-            (*entries)[i] = session.batch[i].entry;
-    }
     session.batchSize = written;
     count = quint16(written);
     position = quint64(reader.Pos());

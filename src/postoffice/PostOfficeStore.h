@@ -57,7 +57,7 @@ private:
         return m_last && handle == m_lastHandle ? m_last : FindInMap(handle);
     }
     Session* FindInMap(quint32 handle);
-    static Result List(Session& session, quint64& position, quint16& count, Entries* entries);
+    static Result List(Session& session, quint64& position, quint16& count);
     static Result HandOut(Session& session, Entries& entries);
     static Result ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage);
     static void Resolve(Session& session, Entry& entry, QByteArray& storage);

@@ -43,8 +43,7 @@ void ReportFor(CSizerProgressDlg& dialog, int ms, int (*progress)(qint64 elapsed
 bool ReportsStateInUse()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) && (eax & (1u << 2)) != 0
-        && __builtin_cpu_supports("avx");
+    return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) && (eax & (1u << 2)) != 0 && __builtin_cpu_supports("avx");
 }
 
 bool UpperHalvesInUse()

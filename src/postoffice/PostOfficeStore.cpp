@@ -157,7 +157,8 @@ PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& en
             }
         }
         for (int i = 0; i < session.batchSize; ++i) {
-            if (entries[i].address.isNull() && ReadAgain(session, quint64(session.batch[i].readAt), entries[i], session.texts[i]))
+            if (entries[i].address.isNull()
+                && ReadAgain(session, quint64(session.batch[i].readAt), entries[i], session.texts[i]))
                 return ListingFailed;
         }
     }

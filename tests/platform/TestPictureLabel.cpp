@@ -204,7 +204,7 @@ void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << ":/images/none.pic";
-    QTest::newRow("not a picture") << ":/images/app_icon.png";
+    QTest::newRow("not a picture") << ":/images/app_icon.argb32";
 }
 
 void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty()

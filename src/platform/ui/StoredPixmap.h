@@ -3,11 +3,12 @@
 #include <QPixmap>
 #include <QString>
 
-// The program's icon is a PNG file. Read as such, with the format's own
-// reader and no guessing: a guess loads every image plugin to ask it, which
-// costs start-up time and memory for formats never used.
-class PngPixmap {
+// The program's icon, stored in the resources as the build made it from its
+// PNG file (tools/PictureMaker.cpp): its width and height as two 32-bit
+// numbers, then its pixels as QImage::Format_ARGB32_Premultiplied. Showing it
+// then needs no image reader and no inflating.
+class StoredPixmap {
 public:
-    // A null pixmap when the file cannot be read as a PNG.
+    // A null pixmap when the resource is missing or not such a bitmap.
     static QPixmap Load(const QString& path);
 };

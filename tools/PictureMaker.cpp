@@ -4,7 +4,9 @@
 // a font; and as a bitmap of 32-bit pixels at the size a 100 % screen shows
 // it with the default font of this machine, which it shows without decoding
 // or scaling anything.
-// Usage: picture-maker <directory>
+// It also stores the program's icon from its PNG file as 32-bit pixels
+// (app_icon.argb32), which the program shows without an image reader.
+// Usage: picture-maker <directory> <icon.png>
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,14 @@ bool Save(const QByteArray& data, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
 }
 
+// Its width and height as two 32-bit numbers in the machine's order, then its pixels.
+QByteArray Stored(const QImage& bitmap)
+{
+    const qint32 size[] = {bitmap.width(), bitmap.height()};
+    return QByteArray(reinterpret_cast<const char*>(size), sizeof size)
+        + QByteArray(reinterpret_cast<const char*>(bitmap.constBits()), bitmap.sizeInBytes());
+}
+
 // The picture replayed into a bitmap of pixels as a picture label paints it.
 QImage Bitmap(const QPicture& picture, QSize pixels)
 {
@@ -139,8 +149,8 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <directory> <icon.png>\n", argv[0]);
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));
@@ -155,15 +165,18 @@ int main(int argc, char* argv[])
         painter.end();
         picture.setBoundingRect(QRect(QPoint(), drawing.size));
         const QString base = directory.filePath(QLatin1String(drawing.name));
-        const QImage bitmap = Bitmap(picture, Shown(drawing.control));
-        // Its width and height as two 32-bit numbers in the machine's order, then its pixels.
-        const qint32 size[] = {bitmap.width(), bitmap.height()};
-        const QByteArray stored = QByteArray(reinterpret_cast<const char*>(size), sizeof size)
-            + QByteArray(reinterpret_cast<const char*>(bitmap.constBits()), bitmap.sizeInBytes());
-        if (!picture.save(base + QStringLiteral(".pic")) || !Save(stored, base + QStringLiteral(".rgb32"))) {
+        if (!picture.save(base + QStringLiteral(".pic"))
+            || !Save(Stored(Bitmap(picture, Shown(drawing.control))), base + QStringLiteral(".rgb32"))) {
             std::fprintf(stderr, "picture-maker: cannot write %s\n", qPrintable(base));
             return 1;
         }
+    }
+    const QImage icon(QString::fromLocal8Bit(argv[2]), "png");
+    if (icon.isNull()
+        || !Save(Stored(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+                 directory.filePath(QStringLiteral("app_icon.argb32")))) {
+        std::fprintf(stderr, "picture-maker: cannot store the icon %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }

@@ -5,9 +5,9 @@
 #include "platform/AnsweringMessageBoxes.h"
 #include "platform/ui/FontPreload.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/PngPixmap.h"
 #include "platform/ui/QtMessageBoxService.h"
 #include "platform/ui/QtSaveFileDialog.h"
+#include "platform/ui/StoredPixmap.h"
 #include "report/ReportWorkspace.h"
 
 #include <QApplication>
@@ -69,7 +69,7 @@ extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[]
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
+    QApplication::setWindowIcon(QIcon(StoredPixmap::Load(QStringLiteral(":/images/app_icon.argb32"))));
     int caughtSignal = 0;
     const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);
 

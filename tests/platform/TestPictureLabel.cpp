@@ -163,7 +163,7 @@ void TestPictureLabel::drawsAtTheDevicePixels()
 
 // At the size a 100 % screen shows a picture with the default font, the label
 // shows the bitmap stored beside the drawing, and that is the drawing made at
-// those pixels.
+// those pixels, at every paint.
 void TestPictureLabel::storedBitmapShowsTheDrawing_data()
 {
     QTest::addColumn<QString>("path");
@@ -195,6 +195,8 @@ void TestPictureLabel::storedBitmapShowsTheDrawing()
         for (int x = 0; x < direct.width(); ++x)
             unlike += !Near(painted.pixel(x, y), direct.pixel(x, y));
     QCOMPARE(unlike, 0);
+    // Painted again once its pages have gone back to the system: read afresh, the same.
+    QCOMPARE(Painted(label, 1.0), painted);
 }
 
 // A missing picture, or a file that is none, leaves the label as a plain empty one.
@@ -202,7 +204,7 @@ void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << ":/images/none.pic";
-    QTest::newRow("not a picture") << ":/images/app_icon.png";
+    QTest::newRow("not a picture") << ":/images/app_icon.argb32";
 }
 
 void TestPictureLabel::anUnknownPictureLeavesTheLabelEmpty()

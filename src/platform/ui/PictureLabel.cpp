@@ -4,6 +4,37 @@
 #include <QResource>
 
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// Paints a bitmap in bands of rows. Of a bitmap that lies in the program, the
+// whole pages of each band painted are handed back to the system at once: the
+// window keeps what was painted, a later paint reads the pixels again from the
+// program's file, and the pages are never all resident at the same time.
+void PaintInBands(QPainter& painter, const QImage& bitmap, qreal ratio, bool inProgram)
+{
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const qsizetype stride = bitmap.bytesPerLine();
+    const int rows = qMax(1, int(16 * page / stride));
+    const uchar* const bits = bitmap.constBits();
+    // The first byte not yet handed back; pages partly outside the pixels stay.
+    quintptr released = (quintptr(bits) + page - 1) & ~(page - 1);
+    for (int top = 0; top < bitmap.height(); top += rows) {
+        const int height = qMin(rows, bitmap.height() - top);
+        QImage band(bits + top * stride, bitmap.width(), height, stride, bitmap.format());
+        band.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, top / ratio), band);
+        const quintptr painted = quintptr(bits + (top + height) * stride) & ~(page - 1);
+        if (inProgram && painted > released) {
+            madvise(reinterpret_cast<void*>(released), painted - released, MADV_DONTNEED);
+            released = painted;
+        }
+    }
+}
+
+}
 
 PictureLabel::PictureLabel(const QString& path, QWidget* parent)
     : QLabel(parent)
@@ -16,8 +47,9 @@ bool PictureLabel::HasPicture() const
     return !Vector().isNull();
 }
 
-QImage PictureLabel::Bitmap(QSize pixels) const
+QImage PictureLabel::Bitmap(QSize pixels, bool* inProgram) const
 {
+    *inProgram = false;
     QString name = m_path;
     if (!name.endsWith(QLatin1String(".pic")))
         return {};
@@ -33,7 +65,8 @@ QImage PictureLabel::Bitmap(QSize pixels) const
     const uchar* bits = stored.data() + sizeof size;
     const QImage bitmap(bits, size[0], size[1], size[0] * 4, QImage::Format_RGB32);
     // Shown where it lies, unless its place in the program is not aligned for 32-bit pixels.
-    return reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0 ? bitmap : bitmap.copy();
+    *inProgram = reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0;
+    return *inProgram ? bitmap : bitmap.copy();
 }
 
 const QPicture& PictureLabel::Vector() const
@@ -53,10 +86,10 @@ void PictureLabel::paintEvent(QPaintEvent* event)
     const QTransform toDevice = painter.deviceTransform();
     const QSizeF pixels = QSizeF(size()) * toDevice.m11();
     if (toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && pixels.toSize() == pixels) {
-        QImage bitmap = Bitmap(pixels.toSize());
+        bool inProgram = false;
+        const QImage bitmap = Bitmap(pixels.toSize(), &inProgram);
         if (!bitmap.isNull()) {
-            bitmap.setDevicePixelRatio(toDevice.m11());
-            painter.drawImage(0, 0, bitmap);
+            PaintInBands(painter, bitmap, toDevice.m11(), inProgram);
             return;
         }
     }

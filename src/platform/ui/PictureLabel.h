@@ -22,8 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The stored bitmap of these pixels; null when there is none.
-    QImage Bitmap(QSize pixels) const;
+    // The stored bitmap of these pixels; null when there is none. inProgram
+    // tells whether it lies where the program holds it rather than in a copy.
+    QImage Bitmap(QSize pixels, bool* inProgram) const;
     // The vector picture, read when first needed.
     const QPicture& Vector() const;
 

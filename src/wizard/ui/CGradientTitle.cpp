@@ -4,13 +4,26 @@
 #include <QImage>
 #include <QPainter>
 
+namespace {
+
+// Bold, unhinted: hinting a face the program loads only for this line would
+// make the font library measure the whole face first, the larger part of the
+// time the title adds to the start.
+QFont TitleFont(QFont font)
+{
+    font.setWeight(QFont::Bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+}
+
 CGradientTitle::CGradientTitle(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_boldFont = font();
-    m_boldFont.setWeight(QFont::Bold);
+    m_boldFont = TitleFont(font());
 }
 
 void CGradientTitle::SetText(const QString& text)
@@ -23,8 +36,7 @@ void CGradientTitle::SetText(const QString& text)
 void CGradientTitle::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_boldFont = font();
-        m_boldFont.setWeight(QFont::Bold);
+        m_boldFont = TitleFont(font());
     }
     QWidget::changeEvent(event);
 }

@@ -5,7 +5,7 @@
 #include "wizard/ui/CWizardPage.h"
 #include "wizard/WizardPages.h"
 #include "platform/ui/DialogBuilder.h"
-#include "platform/ui/PngPixmap.h"
+#include "platform/ui/StoredPixmap.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -111,7 +111,7 @@ void CWizardDlg::OnInitDialog()
     // The program's icon, set once for every window, is shared: a second
     // icon of the same file would be decoded again.
     if (QApplication::windowIcon().isNull())
-        setWindowIcon(QIcon(PngPixmap::Load(QStringLiteral(":/images/app_icon.png"))));
+        setWindowIcon(QIcon(StoredPixmap::Load(QStringLiteral(":/images/app_icon.argb32"))));
     if (!m_pages.isEmpty()) {
         ShowPage(WizardPage::Welcome);
     }

@@ -4,6 +4,7 @@
 #include <QResource>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -64,9 +65,14 @@ QImage PictureLabel::Bitmap(QSize pixels, bool* inProgram) const
         return {};
     const uchar* bits = stored.data() + sizeof size;
     const QImage bitmap(bits, size[0], size[1], size[0] * 4, QImage::Format_RGB32);
-    // Shown where it lies, unless its place in the program is not aligned for 32-bit pixels.
-    *inProgram = reinterpret_cast<quintptr>(bits) % alignof(quint32) == 0;
-    return *inProgram ? bitmap : bitmap.copy();
+    // Shown where it lies, unless its place is not aligned for 32-bit pixels.
+    if (reinterpret_cast<quintptr>(bits) % alignof(quint32) != 0)
+        return bitmap.copy();
+    // Only the read-only data of a loaded program file may have its pages handed
+    // back: a resource registered at run time may lie on the heap.
+    Dl_info object {};
+    *inProgram = dladdr(bits, &object) != 0;
+    return bitmap;
 }
 
 const QPicture& PictureLabel::Vector() const

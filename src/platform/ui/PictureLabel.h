@@ -23,7 +23,8 @@ protected:
 
 private:
     // The stored bitmap of these pixels; null when there is none. inProgram
-    // tells whether it lies where the program holds it rather than in a copy.
+    // tells whether it lies in a loaded program file's own data rather than
+    // in a copy, so that its pages may be handed back after a paint.
     QImage Bitmap(QSize pixels, bool* inProgram) const;
     // The vector picture, read when first needed.
     const QPicture& Vector() const;

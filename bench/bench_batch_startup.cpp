@@ -1,8 +1,7 @@
 // A batch run of the shipped example against the start-up of a minimal Qt Core
 // program, both as real processes, in pairs that take turns on which runs
-// first, so that a busy spell of the shared machine falls on both; what the
-// launcher's exec adds, in pairs of the same kind; and the batch run's peak
-// memory over 10M performance data rows against 10k rows.
+// first, so that a busy spell of the shared machine falls on both; and the
+// batch run's peak memory over 10M performance data rows against 10k rows.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -142,23 +141,6 @@ int main()
                     Median(minimal));
         std::printf("RATIO batch-vs-minimal-qtcore %.3f\n", Median(ratios));
     }
-
-    // What the launcher's exec adds: the same batch run through it and started directly, in pairs.
-    const std::string launcher = SIZER_EXECUTABLE;
-    const std::vector<std::string> directRun{launcher.substr(0, launcher.rfind('/') + 1) + "tessaline-sizer-batch",
-                                             "--answers", Example, "--no-check"};
-    std::vector<double> through, direct;
-    for (int i = 0; i < Pairs && !failed; ++i) {
-        const bool launcherFirst = i % 2 == 0;
-        const double first = TimedRun(launcherFirst ? batchRun : directRun, workDir.path(), 0);
-        const double second = TimedRun(launcherFirst ? directRun : batchRun, workDir.path(), 0);
-        failed = first < 0 || second < 0;
-        through.push_back(launcherFirst ? first : second);
-        direct.push_back(launcherFirst ? second : first);
-    }
-    if (!failed)
-        std::printf("medians of %d pairs: batch run through the launcher %.2f ms, started directly %.2f ms\n", Pairs,
-                    Median(through), Median(direct));
 
     const long small = PeakMemoryKB(10000);
     const long large = PeakMemoryKB(10000000);

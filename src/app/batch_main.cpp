@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-int main(int argc, char* argv[])
+extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tessaline-sizer"));

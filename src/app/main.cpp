@@ -8,6 +8,7 @@
 #include "platform/ui/PngPixmap.h"
 #include "platform/ui/QtMessageBoxService.h"
 #include "platform/ui/QtSaveFileDialog.h"
+#include "report/ReportWorkspace.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,7 +58,7 @@ std::unique_ptr<QSocketNotifier> EndOnTerminationSignals(int& caught)
 
 }
 
-int main(int argc, char* argv[])
+extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[])
 {
     // Large buffers (backing stores, the icon's decoding) come from and go
     // straight back to the system: with the default sliding threshold a freed
@@ -109,6 +110,8 @@ int main(int argc, char* argv[])
     WizardShell shell;
     theApp.SetShell(&shell);
 
+    // Only the wizard makes workspaces, so only its start clears away those of killed ones.
+    ReportWorkspace::RemoveStale();
     theApp.InitInstance();
     const int exitCode = theApp.ExitInstance();
     if (caughtSignal) {

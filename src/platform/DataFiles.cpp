@@ -5,8 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
+#include <algorithm>
 #include <optional>
+
+#include <dirent.h>
 
 namespace {
 
@@ -37,6 +41,23 @@ bool HoldsAny(const QString& dir)
             return true;
     }
     return false;
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool SameAsciiLetters(QByteArrayView a, QByteArrayView b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool FirstInNameOrder(const QString& a, const QString& b)
+{
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 QString WithSeparator(const QString& dir)
@@ -97,12 +118,28 @@ QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
     const QDir directory(dir);
     if (IsPresent(directory.filePath(name)))
         return directory.filePath(name);
-    const QStringList entries = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && IsPresent(directory.filePath(entry)))
-            return directory.filePath(entry);
+    // Read straight from the directory: most entries are told apart by their
+    // bytes alone, without a string made for each. Of several spellings that
+    // match, the first in name order is taken.
+    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    if (!stream)
+        return {};
+    const QByteArray wanted = QFile::encodeName(name);
+    const bool asciiName = IsAscii(wanted);
+    QString found;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArrayView entryName(entry->d_name);
+        // Two ASCII names match exactly when their letters do, whatever their case.
+        if (asciiName && IsAscii(entryName) && !SameAsciiLetters(entryName, wanted))
+            continue;
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate.compare(name, Qt::CaseInsensitive) != 0 || !IsPresent(directory.filePath(candidate)))
+            continue;
+        if (found.isEmpty() || FirstInNameOrder(candidate, found))
+            found = candidate;
     }
-    return {};
+    ::closedir(stream);
+    return found.isEmpty() ? QString() : directory.filePath(found);
 }
 
 void DataFiles::SetShippedDirectories(const QStringList& dirs)

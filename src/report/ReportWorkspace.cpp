@@ -65,7 +65,14 @@ void RemoveDirectoryAt(int root, const QByteArray& name, int dir)
 }
 
 // The names in the directory open as dir, without "." and "..".
-QList<QByteArray> EntriesOf(int dir)
+bool AnyEntry(QByteArrayView)
+{
+    return true;
+}
+
+// The names in dir, without "." and "..", that keep accepts: a temporary
+// directory holds many names, and only a few are made into strings.
+QList<QByteArray> EntriesOf(int dir, bool (*keep)(QByteArrayView) = AnyEntry)
 {
     QList<QByteArray> names;
     const int copy = ::dup(dir);
@@ -77,20 +84,20 @@ QList<QByteArray> EntriesOf(int dir)
     }
     ::rewinddir(stream);
     while (const dirent* entry = ::readdir(stream)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
+        const QByteArrayView name(entry->d_name);
+        if (name != "." && name != ".." && keep(name))
+            names.append(name.toByteArray());
     }
     ::closedir(stream);
     return names;
 }
 
 // "~cc<number>.tmp", the names CreateDirectory makes.
-bool IsWorkspaceName(const QByteArray& name)
+bool IsWorkspaceName(QByteArrayView name)
 {
     if (!name.startsWith("~cc") || !name.endsWith(".tmp"))
         return false;
-    const QByteArrayView number = QByteArrayView(name).sliced(3, name.size() - 7);
+    const QByteArrayView number = name.sliced(3, name.size() - 7);
     return !number.isEmpty() && number.size() <= 5
         && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -258,9 +265,7 @@ void ReportWorkspace::RemoveStale()
     const int root = ::open(QFile::encodeName(TempRoot()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0)
         return;
-    for (const QByteArray& name : EntriesOf(root)) {
-        if (IsWorkspaceName(name))
-            RemoveIfStale(root, name);
-    }
+    for (const QByteArray& name : EntriesOf(root, IsWorkspaceName))
+        RemoveIfStale(root, name);
     ::close(root);
 }

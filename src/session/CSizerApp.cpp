@@ -138,9 +138,11 @@ bool CSizerApp::InitInstance()
 {
     if (m_pShell)
         m_pShell->SetDialogColours();
-    SettingsFile::RemoveStaleTemporaries(QFileInfo(CPrivateProfile::DefaultPath()).absolutePath());
-    SettingsFile::RemoveStaleTemporaries(QFileInfo(RegistryStore::DefaultPath()).absolutePath());
-    ReportWorkspace::RemoveStale();
+    const QString profileDir = QFileInfo(CPrivateProfile::DefaultPath()).absolutePath();
+    const QString registryDir = QFileInfo(RegistryStore::DefaultPath()).absolutePath();
+    SettingsFile::RemoveStaleTemporaries(profileDir);
+    if (registryDir != profileDir)
+        SettingsFile::RemoveStaleTemporaries(registryDir);
     SeedProfileOnFirstRun();
 
     delete g_pVendorInfo;

@@ -232,7 +232,7 @@ void TestStartup::missingDataFileEndsBeforeAnyWindow()
 void TestStartup::missingDataFileEndsTheRealProgram()
 {
     // A copy away from the build tree is an installation without its data.
-    const QString copy = CopyProgramsTo(m_home->Path() + QStringLiteral("/bin"));
+    const QString copy = CopyProgramsTo(m_home->Path());
     m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("PerfData.txt")});
     QProcess program;
     program.setWorkingDirectory(m_home->WorkDir());
@@ -269,12 +269,14 @@ void TestStartup::aSavedReportsFolderStartsTheRealProgram()
     QVERIFY(!program.readAllStandardError().contains("message: "));
 }
 
-// Run on its own, the wizard refuses what it does not take as the command line does.
+// The wizard refuses what it does not take as the command line does: an
+// unknown long option goes to the command line, a stray argument to the wizard.
 void TestStartup::wizardRefusesUnknownArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
+    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << QStringLiteral("Unknown option 'x'.");
     QTest::newRow("stray argument") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                                    QStringLiteral("extra")}
                                     << QStringLiteral("unexpected argument 'extra'");
@@ -289,8 +291,7 @@ void TestStartup::wizardRefusesUnknownArguments()
     program.setWorkingDirectory(m_home->WorkDir());
     QProcessEnvironment env = ProgramEnvironment();
     program.setProcessEnvironment(env);
-    program.start(QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath() + QStringLiteral("/tessaline-sizer-wizard"),
-                  arguments);
+    program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 2);

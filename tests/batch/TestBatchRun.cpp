@@ -2,6 +2,7 @@
 #include "SizerProcess.h"
 #include "TestClassRegistry.h"
 #include "TestHome.h"
+#include "BuildSettings.h"
 #include "postoffice/CPostOfficeReader.h"
 #include "postoffice/ParsingProgress.h"
 #include "postoffice/PostOfficePassword.h"
@@ -135,7 +136,7 @@ void TestBatchRun::anUnreachableConfiguratorLeavesTheSolutionsUnchecked()
     QCOMPARE(run.err.count(QStringLiteral("Click Cancel to exit")), 1);
 }
 
-// The network side is a module found beside the program; a copy of the
+// The network side is a module found beside the program's; a copy of the
 // program elsewhere runs without it and treats the configurator as unreachable.
 void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
 {
@@ -143,7 +144,8 @@ void TestBatchRun::withoutTheNetworkModuleTheConfiguratorIsUnreachable()
     TestHome::PointProfileAt(server.ConfiguratorUrl());
     const QString moved = m_home->WorkDir() + QStringLiteral("/moved");
     const QString program = CopyProgramsTo(moved);
-    QVERIFY(!QFileInfo::exists(m_home->WorkDir() + QStringLiteral("/lib")));
+    QVERIFY(QFileInfo::exists(moved + QStringLiteral("/%1/tessaline-sizer-batch.so").arg(QLatin1String(BuildSettings::ModuleDir))));
+    QVERIFY(!QFileInfo::exists(moved + QStringLiteral("/%1/libtessaline-sizer-network.so").arg(QLatin1String(BuildSettings::ModuleDir))));
     // Away from the build tree the copy finds its data only in the working directory.
     m_home->CopyShippedData();
 
@@ -246,7 +248,7 @@ void TestBatchRun::missingDataFilesEndWithCodeFour()
 {
     // A copy of the program away from the build tree has no installed data:
     // the working directory's partial set is all there is.
-    const QString program = CopyProgramsTo(m_home->Path() + QStringLiteral("/bin"));
+    const QString program = CopyProgramsTo(m_home->Path());
     m_home->CopyShippedData({QStringLiteral("PerfData.txt"), QStringLiteral("ReportTemp.htm")});
     const SizerRun run = RunSizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")},
                                   m_home->WorkDir(), m_home->ConfigDir(), {}, program);

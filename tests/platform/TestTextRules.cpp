@@ -22,6 +22,7 @@ private slots:
     void lineReaderMatchesTheCharacterRules_data();
     void lineReaderMatchesTheCharacterRules();
     void nearMaskMarksTheFirstBytes();
+    void dataFilesMatchWithoutCase_data();
     void dataFilesMatchWithoutCase();
     void dataFilesAreRegularFiles_data();
     void dataFilesAreRegularFiles();
@@ -219,13 +220,40 @@ void TestTextRules::nearMaskMarksTheFirstBytes()
     }
 }
 
+void TestTextRules::dataFilesMatchWithoutCase_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::newRow("another case") << QStringList{QStringLiteral("perfdata.TXT")} << QStringLiteral("PerfData.txt")
+                                  << QStringLiteral("perfdata.TXT");
+    QTest::newRow("the exact name before another case")
+        << QStringList{QStringLiteral("PERFDATA.TXT"), QStringLiteral("PerfData.txt")} << QStringLiteral("PerfData.txt")
+        << QStringLiteral("PerfData.txt");
+    QTest::newRow("of two other cases, the first in name order")
+        << QStringList{QStringLiteral("perfdata.TXT"), QStringLiteral("PERFDATA.TXT")} << QStringLiteral("PerfData.txt")
+        << QStringLiteral("PERFDATA.TXT");
+    QTest::newRow("a longer name") << QStringList{QStringLiteral("PerfData.txt.bak")} << QStringLiteral("PerfData.txt")
+                                   << QString();
+    QTest::newRow("another file") << QStringList{QStringLiteral("PerfData.txt")} << QStringLiteral("ReportTemp.htm")
+                                  << QString();
+    // Case folding goes beyond ASCII: the Kelvin sign folds to k.
+    QTest::newRow("a name beyond ASCII") << QStringList{QStringLiteral("kilo.txt")}
+                                         << QString(QChar(0x212A)) + QStringLiteral("ilo.txt") << QStringLiteral("kilo.txt");
+    QTest::newRow("an entry beyond ASCII") << QStringList{QString(QChar(0x212A)) + QStringLiteral("ilo.txt")}
+                                           << QStringLiteral("KILO.txt") << QString(QChar(0x212A)) + QStringLiteral("ilo.txt");
+}
+
 void TestTextRules::dataFilesMatchWithoutCase()
 {
+    QFETCH(QStringList, present);
+    QFETCH(QString, wanted);
+    QFETCH(QString, found);
     TestHome home;
-    TestHome::WriteFile(home.WorkDir() + QStringLiteral("/perfdata.TXT"), {});
-    QCOMPARE(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("PerfData.txt")),
-             home.WorkDir() + QStringLiteral("/perfdata.TXT"));
-    QVERIFY(DataFiles::FindInDirectory(home.WorkDir(), QStringLiteral("ReportTemp.htm")).isEmpty());
+    for (const QString& name : std::as_const(present))
+        TestHome::WriteFile(home.WorkDir() + QLatin1Char('/') + name, {});
+    QCOMPARE(DataFiles::FindInDirectory(home.WorkDir(), wanted),
+             found.isEmpty() ? QString() : home.WorkDir() + QLatin1Char('/') + found);
 }
 
 void TestTextRules::dataFilesAreRegularFiles_data()

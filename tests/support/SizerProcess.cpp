@@ -1,5 +1,7 @@
 #include "SizerProcess.h"
 
+#include "BuildSettings.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -37,14 +39,22 @@ SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QS
     return run;
 }
 
-QString CopyProgramsTo(const QString& dir)
+QString CopyProgramsTo(const QString& prefix)
 {
     const QString built = QFileInfo(QStringLiteral(SIZER_EXECUTABLE)).absolutePath();
-    QDir().mkpath(dir);
-    for (const QString& name : {QStringLiteral("tessaline-sizer"), QStringLiteral("tessaline-sizer-wizard"),
-                                QStringLiteral("tessaline-sizer-batch")}) {
-        if (!QFile::copy(built + QLatin1Char('/') + name, dir + QLatin1Char('/') + name))
-            qFatal("cannot copy %s to %s", qPrintable(name), qPrintable(dir));
+    const QString modules = QStringLiteral("/%1/").arg(QLatin1String(BuildSettings::ModuleDir));
+    const QString program = prefix + QStringLiteral("/bin/tessaline-sizer");
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(prefix + modules);
+    const std::pair<QString, QString> copies[] = {
+        {QString(SIZER_EXECUTABLE), program},
+        {built + QStringLiteral("/..") + modules + QStringLiteral("tessaline-sizer-wizard.so"),
+         prefix + modules + QStringLiteral("tessaline-sizer-wizard.so")},
+        {built + QStringLiteral("/..") + modules + QStringLiteral("tessaline-sizer-batch.so"),
+         prefix + modules + QStringLiteral("tessaline-sizer-batch.so")}};
+    for (const auto& [from, to] : copies) {
+        if (!QFile::copy(from, to))
+            qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(to));
     }
-    return dir + QStringLiteral("/tessaline-sizer");
+    return program;
 }

@@ -17,7 +17,8 @@ struct SizerRun {
 SizerRun RunSizer(const QStringList& arguments, const QString& workDir, const QString& configDir,
                   const QByteArray& input = {}, const QString& program = QStringLiteral(SIZER_EXECUTABLE));
 
-// Copies the built programs (the command, the wizard and the batch run) into
-// dir, away from the build tree and from any installed data or network module,
-// and returns the command's path there.
-QString CopyProgramsTo(const QString& dir);
+// Copies the built command into prefix/bin and its wizard and batch modules
+// into the module folder below prefix, as an installation lays them out but
+// away from the build tree and from any installed data or network module, and
+// returns the command's path there.
+QString CopyProgramsTo(const QString& prefix);

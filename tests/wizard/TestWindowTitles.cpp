@@ -157,7 +157,7 @@ void TestWindowTitles::titleBarsOnARealDisplay()
     TestHome home;
     // A copy of the program away from the build tree finds its data only in
     // the working directory, where the logo can be missing.
-    const QString copy = CopyProgramsTo(home.Path() + QStringLiteral("/bin"));
+    const QString copy = CopyProgramsTo(home.Path());
     home.CopyShippedData();
     if (logoMissing)
         QVERIFY(QFile::remove(home.WorkDir() + QStringLiteral("/qv_logo.gif")));

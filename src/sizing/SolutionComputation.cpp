@@ -316,7 +316,7 @@ private:
     std::deque<std::unique_ptr<PendingCandidate>> m_pending;
     QString m_lastErrorText;
     int m_lineCount = 0;
-    int m_nextReport = 0; // one comparison per line instead of a division
+    int m_nextReport = 0;   // one comparison per line instead of a division
     bool m_closing = false; // the user's close, as seen in the last report
     bool m_atEnd = false;
 };

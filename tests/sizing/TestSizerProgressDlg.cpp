@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 // Counts the paints of a widget.
@@ -34,6 +38,37 @@ void ReportFor(CSizerProgressDlg& dialog, int ms, int (*progress)(qint64 elapsed
         dialog.SetProgress(progress(timer.elapsed()));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Whether the processor reports which register state is in use (XGETBV 1).
+bool ReportsStateInUse()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) && (eax & (1u << 2)) != 0 && __builtin_cpu_supports("avx");
+}
+
+bool UpperHalvesInUse()
+{
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & (1u << 2)) != 0;
+}
+
+// Leaves the upper halves of the AVX registers in use, as Qt's drawing code can.
+class DirtyPainter : public QObject {
+public:
+    explicit DirtyPainter(QWidget* widget) { widget->installEventFilter(this); }
+
+protected:
+    [[gnu::target("avx")]] bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        static const float one = 1.0f;
+        if (event->type() == QEvent::Paint)
+            asm volatile("vbroadcastss %0, %%ymm1" : : "m"(one) : "xmm1");
+        return false;
+    }
+};
+#endif
+
 }
 
 class TestSizerProgressDlg : public QObject {
@@ -52,6 +87,7 @@ private slots:
     void aWindowShownAgainStartsEmpty();
     void barPaintsAtMostTenTimesASecond();
     void standingBarIsNotRepainted();
+    void computationResumesWithCleanVectorRegisters();
 };
 
 void TestSizerProgressDlg::layout()
@@ -251,6 +287,25 @@ void TestSizerProgressDlg::standingBarIsNotRepainted()
     QCOMPARE(bars.paints, 0);
     QCOMPARE(windows.paints, 0);
     dialog.Finish();
+}
+
+// Code that uses the SSE instructions runs slower while the upper halves of
+// the AVX registers are in use: the window leaves them clean when it returns.
+void TestSizerProgressDlg::computationResumesWithCleanVectorRegisters()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (!ReportsStateInUse())
+        QSKIP("the processor does not report its register state");
+    CSizerProgressDlg dialog;
+    DirtyPainter dirty(&dialog);
+    PaintCounter paints(&dialog);
+    dialog.Start();
+    QVERIFY(paints.paints > 0);
+    QVERIFY(!UpperHalvesInUse());
+    dialog.Finish();
+#else
+    QSKIP("x86 only");
+#endif
 }
 
 SIZER_TEST_CLASS(TestSizerProgressDlg)

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <ctime>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 const DialogTemplate SizerProgressTemplate{
@@ -29,6 +33,25 @@ qint64 CoarseMs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void ZeroUpperHalves()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+// Qt's drawing code can leave the upper halves of the AVX registers in use;
+// until they are cleared, every SSE instruction of the computation that the
+// window returns to waits on them, which made it several per cent slower.
+void LeaveVectorRegistersClean()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        ZeroUpperHalves();
+#endif
 }
 
 }
@@ -141,5 +164,6 @@ void CSizerProgressDlg::Repaint()
 void CSizerProgressDlg::Answer()
 {
     QCoreApplication::processEvents();
+    LeaveVectorRegistersClean();
     m_nLastAnswerMs = CoarseMs();
 }

@@ -55,11 +55,11 @@ qsizetype PerfDataFile::Row::FarComma(int k) const
 // handed out is the rest of the line.
 QByteArrayView PerfDataFile::Row::Field(int i) const
 {
-    qsizetype start = Start(i);
-    while (i > 0 && start < m_line.size() && IsCSpace(CTextRule::Unit(m_line[start])))
-        ++start;
     const qsizetype comma = Comma(i);
-    const qsizetype end = comma >= 0 ? comma : m_line.size();
+    const qsizetype end = comma >= 0 ? comma : m_line.size() - (m_line.endsWith('\n') ? 1 : 0);
+    qsizetype start = Start(i);
+    while (i > 0 && start < end && IsCSpace(CTextRule::Unit(m_line[start])))
+        ++start;
     return m_line.sliced(start, end - start);
 }
 

@@ -21,8 +21,10 @@ public:
     // when a question needs them: most rows are dropped on their first numbers.
     class Row {
     public:
+        // The line feed is left in the view: it is no comma and ends every
+        // number, so only the text of the last field needs to leave it out.
         explicit Row(QByteArrayView line)
-            : m_line(line.endsWith('\n') ? line.chopped(1) : line)
+            : m_line(line)
             , m_nearCommas(LineReader::NearMask(m_line, ','))
         {
         }
@@ -33,7 +35,17 @@ public:
         QByteArrayView Field(int i) const;
         // The field as an integer: the conversion skips the white space that
         // the split would, and stops at the comma that ends the field.
-        int Integer(int i) const { return StringToInt(m_line.sliced(Start(i))); }
+        int Integer(int i) const
+        {
+            // Most numbers of a row are one digit long: they need no loop.
+            const qsizetype start = Start(i);
+            if (start + 1 < m_line.size() && m_line[start + 1] == ',') {
+                const unsigned digit = unsigned(static_cast<unsigned char>(m_line[start])) - '0';
+                if (digit <= 9)
+                    return int(digit);
+            }
+            return StringToInt(m_line.sliced(start));
+        }
 
     private:
         static constexpr qsizetype NearBytes = LineReader::BlockBytes;

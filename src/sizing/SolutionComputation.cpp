@@ -80,35 +80,42 @@ public:
         , m_availability(inputs.m_nAvailability)
         , m_scaled(RaidCapacityFactor(inputs.m_nRaidLevel) != 1.0)
         , m_oneServer(inputs.m_nDominoUsers <= singleServerLimit)
+        , m_leastCapacity(m_oneServer ? m_users : INT_MIN)
         , m_tower(IsTower(inputs))
     {
     }
 
-    std::optional<CSolution> CandidateOf(QByteArrayView line) const
+    // Whether the numbers of the row pass: the users test first, straight
+    // from the bytes, as most rows fail it. Field 0 opens the line, so the
+    // conversion of the line is its value and the row need not even be split
+    // for it. Rows of fewer than seven fields cannot be used, but the numbers
+    // need fewer of the commas.
+    bool NumbersPass(QByteArrayView line) const
     {
-        // The users test comes first, straight from the bytes: most rows fail
-        // it. Field 0 opens the line, so the conversion of the line is its
-        // value and the row need not even be split for it.
-        const int firstField = StringToInt(line);
-        // No call per row for the levels that leave capacities as they are.
-        const int capacity = m_scaled ? ScaleByRaid(firstField, m_inputs.m_nRaidLevel) : firstField;
-        if (m_oneServer && m_users > capacity)
-            return std::nullopt;
-        // Then the other numbers; rows of fewer than seven fields cannot be
-        // used, but the numbers need fewer of the commas.
+        const int capacity = Capacity(line);
+        if (capacity < m_leastCapacity)
+            return false;
         const PerfDataFile::Row row(line);
         if (!row.Has(5) || row.Integer(4) < m_availability)
+            return false;
+        return m_oneServer || (row.Integer(5) <= row.Integer(3) && capacity > 0);
+    }
+
+    std::optional<CSolution> CandidateOf(QByteArrayView line) const
+    {
+        if (!NumbersPass(line))
             return std::nullopt;
-        const int numCPUs = row.Integer(3);
-        if (!m_oneServer && (row.Integer(5) > numCPUs || capacity <= 0))
-            return std::nullopt;
-        return CandidateOfSplitRow(row, numCPUs, capacity);
+        return CandidateOfSplitRow(PerfDataFile::Row(line), Capacity(line));
     }
 
 private:
-    // Out of line, so that the loop over the rows stays small around the tests above.
-    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
-                                                                   int capacity) const;
+    // No call per row for the levels that leave capacities as they are.
+    int Capacity(QByteArrayView line) const
+    {
+        const int firstField = StringToInt(line);
+        return m_scaled ? ScaleByRaid(firstField, m_inputs.m_nRaidLevel) : firstField;
+    }
+    [[gnu::noinline]] std::optional<CSolution> CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const;
     CSolution Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const;
 
     const CSizingInputs& m_inputs;
@@ -116,11 +123,11 @@ private:
     const int m_availability;
     const bool m_scaled;
     const bool m_oneServer;
+    const int m_leastCapacity; // of a row for one server: several servers share the users
     const bool m_tower;
 };
 
-std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int numCPUs,
-                                                           int capacity) const
+std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::Row& row, int capacity) const
 {
     if (row.Count() < PerfDataFile::FieldCount)
         return std::nullopt;
@@ -132,7 +139,7 @@ std::optional<CSolution> RowSelection::CandidateOfSplitRow(const PerfDataFile::R
                                           : (bar < 0 ? systems : systems.sliced(bar + 1));
     if (system.indexOf("NULL") >= 0)
         return std::nullopt;
-    return Candidate(row, system, numCPUs, capacity);
+    return Candidate(row, system, row.Integer(3), capacity);
 }
 
 CSolution RowSelection::Candidate(const PerfDataFile::Row& row, QByteArrayView system, int numCPUs, int capacity) const
@@ -224,20 +231,15 @@ public:
         if (m_atEnd || (m_configuratorCheck && int(m_pending.size()) >= window))
             return false;
         QByteArrayView line;
-        // Rows that yield nothing are passed over here: most rows do.
-        while (m_file.ReadLine(line)) {
-            const bool reported = ReportProgress();
-            ++m_lineCount;
+        while (ReadToLikelyRow(line)) {
             std::optional<CSolution> candidate = m_selection.CandidateOf(line);
             if (candidate) {
                 Queue(std::move(*candidate));
                 return true;
             }
-            // The window takes the user's close only while it answers, in a report.
-            if (reported && Stopped())
+            if (m_closing)
                 return true;
         }
-        m_atEnd = true;
         return false;
     }
 
@@ -254,15 +256,39 @@ public:
     void AbandonChecks() { m_pending.clear(); }
 
 private:
+    // Reads up to the next row whose numbers pass the selection rules, or to
+    // the line on which the user's close is seen; false at the end of the
+    // file. Most rows are passed over here, in a loop of its own: small, its
+    // counts stay in registers.
+    [[gnu::noinline]] bool ReadToLikelyRow(QByteArrayView& row)
+    {
+        int lineCount = m_lineCount;
+        int nextReport = m_nextReport;
+        bool found = false;
+        while (m_file.ReadLine(row)) {
+            if (lineCount >= nextReport)
+                nextReport = Report(lineCount);
+            ++lineCount;
+            if (m_selection.NumbersPass(row) || m_closing) {
+                found = true;
+                break;
+            }
+        }
+        m_lineCount = lineCount;
+        m_nextReport = nextReport;
+        m_atEnd = !found;
+        return found;
+    }
+
     // The bar is full from line 100 on, so later lines are reported only now
     // and then: often enough for the window to answer (repaint, its close
-    // box), without a call per line. True when this line was reported.
-    bool ReportProgress()
+    // box), without a call per line. The window takes the user's close only
+    // while it answers, in a report. Returns the line to report next.
+    [[gnu::noinline]] int Report(int lineCount)
     {
-        if (m_lineCount > FullBar && m_lineCount % ReportEvery != 0)
-            return false;
-        m_progress.SetProgress(m_lineCount);
-        return true;
+        m_progress.SetProgress(lineCount);
+        m_closing = Stopped();
+        return lineCount < FullBar ? lineCount + 1 : (lineCount / ReportEvery + 1) * ReportEvery;
     }
 
     void Queue(CSolution candidate)
@@ -290,6 +316,8 @@ private:
     std::deque<std::unique_ptr<PendingCandidate>> m_pending;
     QString m_lastErrorText;
     int m_lineCount = 0;
+    int m_nextReport = 0;   // one comparison per line instead of a division
+    bool m_closing = false; // the user's close, as seen in the last report
     bool m_atEnd = false;
 };
 

@@ -13,6 +13,8 @@ private slots:
     void longLineIsReadInPieces();
     void rowSplitKeepsSevenFields_data();
     void rowSplitKeepsSevenFields();
+    void rowIntegerIsTheConversionOfItsField_data();
+    void rowIntegerIsTheConversionOfItsField();
     void shippedDataIsUsable();
 
 private:
@@ -139,6 +141,36 @@ void TestPerfDataFile::rowSplitKeepsSevenFields()
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
     QCOMPARE(Texts(PerfDataFile::Row(line.toUtf8())), fields);
+}
+
+void TestPerfDataFile::rowIntegerIsTheConversionOfItsField_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("one digit before a comma") << QByteArray("1000,A,P,4,2,3,T|R\n") << 4 << 2;
+    QTest::newRow("several digits before a comma") << QByteArray("1000,A,P,4,27,3,T|R\n") << 4 << 27;
+    QTest::newRow("a blank before the digit") << QByteArray("1000,A,P,4, 2,3,T|R\n") << 4 << 2;
+    QTest::newRow("a blank after the digit") << QByteArray("1000,A,P,4,2 ,3,T|R\n") << 4 << 2;
+    QTest::newRow("a sign alone") << QByteArray("1000,A,P,4,-,3,T|R\n") << 4 << 0;
+    QTest::newRow("a letter before a comma") << QByteArray("1000,A,P,4,x,3,T|R\n") << 4 << 0;
+    QTest::newRow("an empty field") << QByteArray("1000,A,P,4,,3,T|R\n") << 4 << 0;
+    QTest::newRow("a digit before the line feed") << QByteArray("1000,A,P,4,0,7\n") << 5 << 7;
+    QTest::newRow("a digit at the end of the file") << QByteArray("1000,A,P,4,0,7") << 5 << 7;
+    QTest::newRow("nothing before the line feed") << QByteArray("1000,A,P,4,0,\n") << 5 << 0;
+    QTest::newRow("a field past the first 64 bytes")
+        << QByteArray("1000," + QByteArray(70, 'M') + ",P,4,1,3,T|R\n") << 4 << 1;
+}
+
+void TestPerfDataFile::rowIntegerIsTheConversionOfItsField()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, field);
+    QFETCH(int, value);
+    const PerfDataFile::Row row(line);
+    QVERIFY(row.Has(field));
+    QCOMPARE(row.Integer(field), value);
 }
 
 void TestPerfDataFile::shippedDataIsUsable()

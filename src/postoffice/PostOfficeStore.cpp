@@ -257,9 +257,11 @@ void Append(QByteArray& text, std::initializer_list<QByteArrayView> pieces)
 }
 
 // ResolveLocation for a location cleaned already and from the root, on
-// bytes: as far as named is "./" and "../" steps, then plain names. False
-// for any other named, which the general way resolves.
-bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& resolved)
+// bytes: as far as named is "./" and "../" steps, then plain names; the
+// result is directory, "/" and relative. False for any other named, which
+// the general way resolves.
+bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArrayView& directory,
+                    QByteArrayView& relative)
 {
     if (!BeginsWith(location, "/") || BeginsWith(location, "//"))
         return false;
@@ -293,7 +295,8 @@ bool ResolveQuickly(QByteArrayView location, QByteArrayView named, QByteArray& r
         name = slash + 1;
     }
     // The root alone is the one clean location with a slash at its end.
-    Append(resolved, {location.first(kept <= 1 ? 0 : kept), "/", named});
+    directory = location.first(kept <= 1 ? 0 : kept);
+    relative = named;
     return true;
 }
 
@@ -313,9 +316,13 @@ void PostOfficeStore::Resolve(Session& session, Entry& entry, QByteArray& storag
     QByteArray& text = session.resolving;
     text.resize(0);
     text.reserve(entry.address.size() + session.cleanLocation.size() + 2);
-    Append(text, {name, " ", second, " "});
-    if (!ResolveQuickly(session.cleanLocation, named, text))
+    QByteArrayView directory, relative;
+    if (ResolveQuickly(session.cleanLocation, named, directory, relative)) {
+        Append(text, {name, " ", second, " ", directory, "/", relative});
+    } else {
+        Append(text, {name, " ", second, " "});
         text.append(ResolveLocation(session.location, QString::fromUtf8(named)).toUtf8());
+    }
     for (QByteArrayView field = NextField(rest); !field.isEmpty(); field = NextField(rest))
         Append(text, {" ", field});
     storage.swap(text);

@@ -67,25 +67,29 @@ bool PostOfficeDirectoryReader::Fill()
     return got > 0;
 }
 
-PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntries(Located* read, int& count)
+PostOfficeDirectoryFile::Outcome PostOfficeDirectoryReader::ReadEntries(PostOfficeLibrary::Entry* entries,
+                                                                        Located* located, int& count)
 {
     // The buffer stays where it is while lines are plain; only the slow way moves it.
     const char* data = m_buffer.constData();
     qint64 bufferStart = m_bufferStart;
+    qsizetype end = m_end;
     Cursor at = m_at;
     int done = 0;
     auto outcome = PostOfficeDirectoryFile::Outcome::Ok;
-    for (; done < count; ++done) {
-        Located& located = read[done];
-        located.readAt = bufferStart + at.pos;
-        if (!ReadPlainEntry(data, m_end, at, located.entry)) {
+    const int wanted = count;
+    for (; done < wanted; ++done) {
+        PostOfficeLibrary::Entry& entry = entries[done];
+        located[done].readAt = bufferStart + at.pos;
+        if (!ReadPlainEntry(data, end, at, entry)) {
             m_at = at;
-            if (outcome = ReadEntrySlowly(located.entry); outcome != PostOfficeDirectoryFile::Outcome::Ok)
+            if (outcome = ReadEntrySlowly(entry); outcome != PostOfficeDirectoryFile::Outcome::Ok)
                 break;
             at = m_at;
             bufferStart = m_bufferStart;
+            end = m_end;
         }
-        located.addressAt = bufferStart + (located.entry.address.data() - data);
+        located[done].addressAt = bufferStart + (entry.address.data() - data);
     }
     if (outcome == PostOfficeDirectoryFile::Outcome::Ok)
         m_at = at;

@@ -24,12 +24,11 @@ public:
     // Lines from a mark on stay in the buffer as far as this reaches.
     static constexpr qsizetype MarkReach = PostOfficeLibrary::ListBatch * (PostOfficeDirectoryFile::MaxLineBytes + 1);
 
-    // An entry of a batch with the device offsets that find it again: where
-    // its read started, so that a seek there reads it once more, and where its address is.
+    // The device offsets that find an entry of a batch again: where its read
+    // started, so that a seek there reads it once more, and where its address is.
     struct Located {
         qint64 readAt = 0;
         qint64 addressAt = 0;
-        PostOfficeLibrary::Entry entry;
     };
 
     // Reads on from where the device stands; from then on only the reader moves it.
@@ -38,16 +37,14 @@ public:
     // The address holds until the buffer moves on: View() tells.
     PostOfficeDirectoryFile::Outcome ReadEntry(PostOfficeLibrary::Entry& entry)
     {
-        Located read;
+        Located located;
         int count = 1;
-        const auto outcome = ReadEntries(&read, count);
-        entry = read.entry;
-        return outcome;
+        return ReadEntries(&entry, &located, count);
     }
-    // Up to count entries as ReadEntry reads them one after the other: Ok
-    // when all were read, otherwise what ended them; count then holds how
-    // many were. A mark keeps the addresses of a batch in view.
-    PostOfficeDirectoryFile::Outcome ReadEntries(Located* read, int& count);
+    // Up to count entries as ReadEntry reads them one after the other, each
+    // with where it is: Ok when all were read, otherwise what ended them;
+    // count then holds how many were. A mark keeps the addresses of a batch in view.
+    PostOfficeDirectoryFile::Outcome ReadEntries(PostOfficeLibrary::Entry* entries, Located* located, int& count);
     // Where the next read starts.
     qint64 Pos() const { return m_bufferStart + m_at.pos; }
     bool Seek(qint64 offset);

@@ -86,8 +86,9 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     Session* session = Find(handle);
     if (!session)
         return ListingFailed;
-    if (const Result result = List(*session, position, count))
+    if (const Result result = List(*session, position, count, session->listed.data()))
         return result;
+    session->batchSize = count;
     for (int i = 0; i < count; ++i)
         refs[i] = quint64(session->batch[i].readAt);
     return 0;
@@ -100,22 +101,25 @@ PostOfficeLibrary::Result PostOfficeStore::VimListEntries(quint32 handle, quint6
     if (!session)
         return ListingFailed;
     const qint64 bufferStart = session->reader->BufferStart();
-    if (const Result result = List(*session, position, count))
+    // Read straight into entries: the caller gets no references, so no entry
+    // of this batch is read by one.
+    if (const Result result = List(*session, position, count, entries.data()))
         return result;
     // The buffer seldom moves within a batch; when it has, the views are made afresh.
     if (session->reader->BufferStart() != bufferStart)
-        return HandOut(*session, entries);
+        return HandOut(*session, entries, count);
     const int listed = count;
     for (int i = 0; i < listed; ++i) {
-        entries[i] = session->batch[i].entry;
         if (IsPostOfficeType(entries[i].type))
             Resolve(*session, entries[i], session->texts[i]);
     }
     return 0;
 }
 
-// The next batch into the session, with where each line and its address are.
-PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count)
+// The next batch into entries, with where each line and its address are
+// into the session.
+PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& position, quint16& count,
+                                                Entry* entries)
 {
     if (!session.directoryOpen)
         return ListingFailed;
@@ -129,40 +133,38 @@ PostOfficeLibrary::Result PostOfficeStore::List(Session& session, quint64& posit
     reader.Mark();
     int written = std::min<int>(count, ListBatch);
     // An entry line never starts at 0: the header comes first.
-    const auto outcome = reader.ReadEntries(session.batch.data(), written);
+    const auto outcome = reader.ReadEntries(entries, session.batch.data(), written);
     if (outcome != PostOfficeDirectoryFile::Outcome::Ok && outcome != PostOfficeDirectoryFile::Outcome::End)
         return ListingFailed;
-    session.batchSize = written;
     count = quint16(written);
     position = quint64(reader.Pos());
     return 0;
 }
 
-// The listed batch as entries, from where the addresses are. An address the
-// buffer let go is read again, which moves the buffer: every other one is
-// copied out of it first.
-PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& entries)
+// The count listed entries, their views made afresh from where the
+// addresses are. An address the buffer let go is read again, which moves the
+// buffer: every other one is copied out of it first.
+PostOfficeLibrary::Result PostOfficeStore::HandOut(Session& session, Entries& entries, int count)
 {
     bool held = true;
-    for (int i = 0; i < session.batchSize; ++i) {
-        const PostOfficeDirectoryReader::Located& listed = session.batch[i];
-        entries[i] = {listed.entry.type, session.reader->View(listed.addressAt, listed.entry.address.size())};
+    for (int i = 0; i < count; ++i) {
+        entries[i].address = session.reader->View(session.batch[i].addressAt, entries[i].address.size());
         held = held && !entries[i].address.isNull();
     }
     if (!held) {
-        for (int i = 0; i < session.batchSize; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (!entries[i].address.isNull()) {
                 session.texts[i] = entries[i].address.toByteArray();
                 entries[i].address = session.texts[i];
             }
         }
-        for (int i = 0; i < session.batchSize; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (entries[i].address.isNull()
                 && ReadAgain(session, quint64(session.batch[i].readAt), entries[i], session.texts[i]))
                 return ListingFailed;
         }
     }
-    for (int i = 0; i < session.batchSize; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (IsPostOfficeType(entries[i].type))
             Resolve(session, entries[i], session.texts[i]);
     }
@@ -182,14 +184,14 @@ PostOfficeLibrary::Result PostOfficeStore::VimReadEntry(quint32 handle, quint64 
             ++index;
     }
     const QByteArrayView address = index < session->batchSize
-        ? session->reader->View(session->batch[index].addressAt, session->batch[index].entry.address.size())
+        ? session->reader->View(session->batch[index].addressAt, session->listed[index].address.size())
         : QByteArrayView();
     if (address.isNull()) {
         if (const Result result = ReadAgain(*session, ref, entry, session->text))
             return result;
     } else {
         session->nextRead = index + 1;
-        entry.type = session->batch[index].entry.type;
+        entry.type = session->listed[index].type;
         entry.address = address;
     }
     if (IsPostOfficeType(entry.type))

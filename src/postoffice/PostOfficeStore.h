@@ -41,9 +41,12 @@ private:
         std::unique_ptr<PostOfficeDirectoryReader> reader;
         qint64 entriesStart = 0;
         bool directoryOpen = false;
-        // The last listed batch, whose addresses the reader's buffer still
-        // holds as a rule, so that reading an entry needs neither a seek nor a copy.
+        // The last listed batch: where its entries are, and those of a
+        // listing of references, whose addresses the reader's buffer still
+        // holds as a rule, so that reading an entry needs neither a seek nor
+        // a copy. A listing of entries leaves no batch for references.
         std::array<PostOfficeDirectoryReader::Located, ListBatch> batch {};
+        Entries listed {};
         int batchSize = 0;
         int nextRead = 0; // entries are mostly read in the order listed
         // An address read again or with its location resolved, which an entry then points to.
@@ -57,8 +60,8 @@ private:
         return m_last && handle == m_lastHandle ? m_last : FindInMap(handle);
     }
     Session* FindInMap(quint32 handle);
-    static Result List(Session& session, quint64& position, quint16& count);
-    static Result HandOut(Session& session, Entries& entries);
+    static Result List(Session& session, quint64& position, quint16& count, Entry* entries);
+    static Result HandOut(Session& session, Entries& entries, int count);
     static Result ReadAgain(Session& session, quint64 ref, Entry& entry, QByteArray& storage);
     static void Resolve(Session& session, Entry& entry, QByteArray& storage);
 

@@ -7,6 +7,7 @@
 #include "postoffice/PostOfficeLibrary.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -14,19 +15,24 @@ constexpr quint32 UserTypes[] = {45, 259};
 constexpr quint32 PostOfficeTypes[] = {273, 274};
 constexpr int LookBatches = 16;
 
-// The next field up to a blank, the blanks after it skipped; false for the last field.
+// The next field up to a blank, the blanks after it skipped; false for the
+// last field. On plain bytes: the general view search costs more than the
+// few bytes of a field.
 bool NextField(QByteArrayView& rest, QByteArrayView& field)
 {
-    const qsizetype blank = rest.indexOf(' ');
-    if (blank < 0) {
+    const char* start = rest.data();
+    const char* end = start + rest.size();
+    const auto* blank =
+        rest.isEmpty() ? nullptr : static_cast<const char*>(std::memchr(start, ' ', size_t(rest.size())));
+    if (!blank) {
         field = rest;
         return false;
     }
-    field = rest.first(blank);
-    qsizetype next = blank + 1;
-    while (next < rest.size() && IsCSpace(static_cast<unsigned char>(rest[next])))
+    field = QByteArrayView(start, blank - start);
+    const char* next = blank + 1;
+    while (next < end && IsCSpace(static_cast<unsigned char>(*next)))
         ++next;
-    rest = rest.sliced(next);
+    rest = QByteArrayView(next, end - next);
     return true;
 }
 

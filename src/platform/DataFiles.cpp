@@ -48,12 +48,6 @@ bool IsAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-bool SameAsciiLetters(QByteArrayView a, QByteArrayView b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool FirstInNameOrder(const QString& a, const QString& b)
 {
     const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -130,7 +124,7 @@ QString DataFiles::FindInDirectory(const QString& dir, const QString& name)
     while (const dirent* entry = ::readdir(stream)) {
         const QByteArrayView entryName(entry->d_name);
         // Two ASCII names match exactly when their letters do, whatever their case.
-        if (asciiName && IsAscii(entryName) && !SameAsciiLetters(entryName, wanted))
+        if (asciiName && IsAscii(entryName) && entryName.compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
         const QString candidate = QFile::decodeName(entry->d_name);
         if (candidate.compare(name, Qt::CaseInsensitive) != 0 || !IsPresent(directory.filePath(candidate)))

@@ -1,9 +1,9 @@
 #include "platform/ui/PictureLabel.h"
 
-#include <QPainter>
-#include <QResource>
+#include "platform/ui/StoredPixmap.h"
 
-#include <cstring>
+#include <QPainter>
+
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,23 +55,14 @@ QImage PictureLabel::Bitmap(QSize pixels, bool* inProgram) const
     if (!name.endsWith(QLatin1String(".pic")))
         return {};
     name.replace(name.size() - 4, 4, QStringLiteral(".rgb32"));
-    const QResource stored(name);
-    qint32 size[2] = {};
-    if (!stored.isValid() || stored.compressionAlgorithm() != QResource::NoCompression
-        || stored.size() < qint64(sizeof size))
+    bool inPlace = false;
+    const QImage bitmap = StoredPixmap::Image(name, QImage::Format_RGB32, &inPlace);
+    if (bitmap.size() != pixels)
         return {};
-    std::memcpy(size, stored.data(), sizeof size);
-    if (QSize(size[0], size[1]) != pixels || stored.size() != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
-        return {};
-    const uchar* bits = stored.data() + sizeof size;
-    const QImage bitmap(bits, size[0], size[1], size[0] * 4, QImage::Format_RGB32);
-    // Shown where it lies, unless its place is not aligned for 32-bit pixels.
-    if (reinterpret_cast<quintptr>(bits) % alignof(quint32) != 0)
-        return bitmap.copy();
     // Only the read-only data of a loaded program file may have its pages handed
     // back: a resource registered at run time may lie on the heap.
     Dl_info object {};
-    *inProgram = dladdr(bits, &object) != 0;
+    *inProgram = inPlace && dladdr(bitmap.constBits(), &object) != 0;
     return bitmap;
 }
 

@@ -532,9 +532,19 @@ void TestPostOfficeReader::storageIsTheFilesDirectlyInTheLocation()
     QCOMPARE(missing.m_bFound, 0);
     QCOMPARE(missing.m_nTotalBytes, qint64(0));
 
+    // Hidden files count; a link counts what it leads to when that is a file;
+    // a link to a directory, a broken link and a pipe count 0.
+    TestStores::MakeFile(location + QStringLiteral("/.hidden"), 300);
+    TestStores::MakeFile(Location(QStringLiteral("elsewhere.dat")), 700);
+    QVERIFY(QFile::link(Location(QStringLiteral("elsewhere.dat")), location + QStringLiteral("/linked.dat")));
+    QVERIFY(QFile::link(location + QStringLiteral("/sub"), location + QStringLiteral("/sublink")));
+    QVERIFY(QFile::link(location + QStringLiteral("/gone"), location + QStringLiteral("/broken")));
+    QCOMPARE(::mkfifo(QFile::encodeName(location + QStringLiteral("/pipe")).constData(), 0600), 0);
+    QCOMPARE(CDirectorySize(location).m_nTotalBytes, qint64(1572864 + 300 + 700));
+
     // Beyond what 32 bits hold.
     TestStores::MakeFile(location + QStringLiteral("/big.dat"), qint64(5) << 30);
-    QCOMPARE(CDirectorySize(location).m_nTotalBytes, (qint64(5) << 30) + 1572864);
+    QCOMPARE(CDirectorySize(location).m_nTotalBytes, (qint64(5) << 30) + 1572864 + 300 + 700);
 }
 
 void TestPostOfficeReader::storageOfAStore()

@@ -1,13 +1,13 @@
 #include "platform/ui/CachedProgressBar.h"
 
+#include "platform/ui/DrawingCache.h"
+
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -38,16 +38,9 @@ struct Look {
     }
 };
 
-struct Drawing {
-    Look look;
-    QPixmapCache::Key pixmap;
-};
-
-// The drawings made so far; the pixmap cache decides how long each pixmap stays.
-constexpr size_t MostDrawings = 256;
-std::vector<Drawing>& Drawings()
+DrawingCache<Look, 256>& Drawings()
 {
-    static std::vector<Drawing> drawings;
+    static DrawingCache<Look, 256> drawings;
     return drawings;
 }
 
@@ -91,26 +84,17 @@ void CachedProgressBar::paintEvent(QPaintEvent* /*event*/)
               option.invertedAppearance,
               option.bottomToTop,
               option.textVisible ? option.text + font().key() : QString()};
-    std::vector<Drawing>& drawings = Drawings();
-    auto drawing = std::find_if(drawings.begin(), drawings.end(), [&](const Drawing& d) { return d.look == look; });
-    QPixmap pixmap;
-    if (drawing == drawings.end() || !QPixmapCache::find(drawing->pixmap, &pixmap)) {
-        pixmap = QPixmap(size() * ratio);
-        pixmap.setDevicePixelRatio(ratio);
+    const QPixmap pixmap = Drawings().Find(std::move(look), [&] {
+        QPixmap drawn(size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
         // On what the window paints below the bar, so that the drawing comes
         // out exactly as it does on the window.
-        pixmap.fill(palette().color(QPalette::Window));
-        QPainter painter(&pixmap);
+        drawn.fill(palette().color(QPalette::Window));
+        QPainter painter(&drawn);
         painter.setFont(font());
         style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
         painter.end();
-        if (drawing == drawings.end()) {
-            if (drawings.size() == MostDrawings)
-                drawings.erase(drawings.begin());
-            drawings.push_back({std::move(look), QPixmapCache::insert(pixmap)});
-        } else {
-            drawing->pixmap = QPixmapCache::insert(pixmap);
-        }
-    }
+        return drawn;
+    });
     QPainter(this).drawPixmap(0, 0, pixmap);
 }

@@ -144,9 +144,12 @@ QStyle* TopAlignedRadio()
     return style;
 }
 
-QLabel* MakeLabel(const ControlTemplate& control, QWidget* dialog)
+// On a label of the dialog's own kind when it has adopted one.
+QLabel* MakeLabel(const ControlTemplate& control, QWidget* dialog, QLabel* adopted)
 {
-    auto* label = new QLabel(control.text, dialog);
+    auto* label = adopted ? adopted : new QLabel(dialog);
+    label->setParent(dialog);
+    label->setText(control.text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignTop | ((control.style & ControlStyle::RightAlign) ? Qt::AlignRight : Qt::AlignLeft));
     label->setTextFormat(Qt::PlainText);
@@ -371,7 +374,7 @@ QWidget* DialogBuilder::Create(const ControlTemplate& control, const QRect& rect
 {
     switch (control.kind) {
     case ControlKind::Static:
-        return MakeLabel(control, m_pDialog);
+        return MakeLabel(control, m_pDialog, qobject_cast<QLabel*>(m_adopted.value(control.id)));
     case ControlKind::Edit:
         return MakeEdit(control, m_pDialog);
     case ControlKind::Button:

@@ -31,7 +31,8 @@ public:
     QRect ToPixels(int x, int y, int cx, int cy) const;
     QSize DialogSize(const DialogTemplate& dialog) const;
 
-    // A widget of the dialog's own for the table's Custom control with this id.
+    // A widget of the dialog's own for the table's Custom control with this
+    // id, or a label of its own kind for a Static one.
     void Adopt(int id, QWidget* widget);
     // Builds every control of the table; returns them by id.
     QHash<int, QWidget*> Build(const DialogTemplate& dialog);

@@ -1,5 +1,6 @@
 #include "postoffice/ui/CParsingProgressDlg.h"
 
+#include "platform/ui/CachedLabel.h"
 #include "platform/ui/CachedProgressBar.h"
 #include "platform/ui/DialogBuilder.h"
 
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -30,6 +32,7 @@ DialogTemplate Layout()
 
 CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
     : QDialog(parent)
+    , m_pStatus(new CachedLabel(this))
     , m_pBar(new CachedProgressBar(this))
 {
     setObjectName(QStringLiteral("parsingProgressDlg"));
@@ -42,15 +45,20 @@ CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
     m_pBar->setTextVisible(false);
     m_pBar->setAccessibleName(layout.caption);
     DialogBuilder builder(this);
+    builder.Adopt(StatusId, m_pStatus);
     builder.Adopt(ProgressBarId, m_pBar);
-    m_pStatus = qobject_cast<QLabel*>(builder.Build(layout).value(StatusId));
+    builder.Build(layout);
     setFixedSize(builder.DialogSize(layout));
+    // Of a fixed size, a change of its text does not ask the window to lay it out again.
+    m_pStatus->setFixedSize(m_pStatus->size());
 }
 
 void CParsingProgressDlg::Show()
 {
     show();
     Repaint(this);
+    // The first look at the events is due an interval after the window has shown.
+    m_sinceEvents.start();
 }
 
 // Paints only on a change: past 95 the bar stands still while entries are
@@ -62,8 +70,9 @@ void CParsingProgressDlg::SetStatusText(const QString& text)
     m_strStatus = text;
     m_pStatus->setText(text);
     // The status line grows with its text, up to the window's right margin.
-    m_pStatus->resize(std::clamp(StatusWidth(), m_pStatus->width(), width() - m_pStatus->x() - m_pStatus->x()),
-                      m_pStatus->height());
+    const int statusWidth = std::clamp(StatusWidth(), m_pStatus->width(), width() - m_pStatus->x() - m_pStatus->x());
+    if (statusWidth != m_pStatus->width())
+        m_pStatus->setFixedWidth(statusWidth);
     Repaint(m_pStatus);
 }
 
@@ -118,13 +127,13 @@ void CParsingProgressDlg::Repaint(QWidget* changed)
     RunPaints();
 }
 
-// What waits to be painted (a status line that shrank), but no user input.
-// Plain processing is enough here: whether the program was told to end
-// meanwhile is seen at the next look of RunEvents, within EventIntervalMs or
-// at the close.
+// Until the window system has shown the window, a paint waits for that;
+// from then on a repaint reaches the screen at once. Other events wait for
+// the next look of RunEvents, within EventIntervalMs or at the close. User
+// input is never taken here.
 void CParsingProgressDlg::RunPaints()
 {
-    if (isVisible())
+    if (isVisible() && !windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

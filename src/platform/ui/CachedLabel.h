@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label on a window's plain background that keeps each drawing of
+// its text in the pixmap cache: a progress window's status line shows the
+// same few texts in every read, and laying a text out and drawing its glyphs
+// costs more than the status change it reports.
+class CachedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CachedLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawTwin(QPixmap& pixmap) const;
+};

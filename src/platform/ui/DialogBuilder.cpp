@@ -147,9 +147,13 @@ QStyle* TopAlignedRadio()
 // On a label of the dialog's own kind when it has adopted one.
 QLabel* MakeLabel(const ControlTemplate& control, QWidget* dialog, QLabel* adopted)
 {
-    auto* label = adopted ? adopted : new QLabel(dialog);
-    label->setParent(dialog);
-    label->setText(control.text);
+    QLabel* label = adopted;
+    if (label) {
+        label->setParent(dialog);
+        label->setText(control.text);
+    } else {
+        label = new QLabel(control.text, dialog);
+    }
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignTop | ((control.style & ControlStyle::RightAlign) ? Qt::AlignRight : Qt::AlignLeft));
     label->setTextFormat(Qt::PlainText);

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -540,11 +541,17 @@ void TestPostOfficeReader::storageIsTheFilesDirectlyInTheLocation()
     QVERIFY(QFile::link(location + QStringLiteral("/sub"), location + QStringLiteral("/sublink")));
     QVERIFY(QFile::link(location + QStringLiteral("/gone"), location + QStringLiteral("/broken")));
     QCOMPARE(::mkfifo(QFile::encodeName(location + QStringLiteral("/pipe")).constData(), 0600), 0);
-    QCOMPARE(CDirectorySize(location).m_nTotalBytes, qint64(1572864 + 300 + 700));
+    // A name that is not UTF-8 is a file all the same.
+    const QByteArray oddName = QFile::encodeName(location) + "/\xff\xfe.dat";
+    const int odd = ::open(oddName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(odd >= 0);
+    QCOMPARE(::write(odd, "0123456789", 10), ssize_t(10));
+    ::close(odd);
+    QCOMPARE(CDirectorySize(location).m_nTotalBytes, qint64(1572864 + 300 + 700 + 10));
 
     // Beyond what 32 bits hold.
     TestStores::MakeFile(location + QStringLiteral("/big.dat"), qint64(5) << 30);
-    QCOMPARE(CDirectorySize(location).m_nTotalBytes, (qint64(5) << 30) + 1572864 + 300 + 700);
+    QCOMPARE(CDirectorySize(location).m_nTotalBytes, (qint64(5) << 30) + 1572864 + 300 + 700 + 10);
 }
 
 void TestPostOfficeReader::storageOfAStore()

@@ -2,7 +2,9 @@
 
 #include "platform/ui/DrawingCache.h"
 
+#include <QMovie>
 #include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QStyle>
 
@@ -18,6 +20,7 @@ struct Look {
     qint64 palette;
     QRgb under;
     bool enabled;
+    int group;
     QString text; // with the font's key
     int alignment;
     int layoutDirection;
@@ -33,7 +36,7 @@ struct Look {
     bool operator==(const Look& other) const
     {
         return text == other.text && style == other.style && size == other.size && ratio == other.ratio
-            && palette == other.palette && under == other.under && enabled == other.enabled
+            && palette == other.palette && under == other.under && enabled == other.enabled && group == other.group
             && alignment == other.alignment && layoutDirection == other.layoutDirection
             && foregroundRole == other.foregroundRole && frameStyle == other.frameStyle
             && lineWidths == other.lineWidths && contents == other.contents && textFormat == other.textFormat
@@ -61,7 +64,14 @@ void CachedLabel::DrawTwin(QPixmap& pixmap) const
     QLabel twin;
     twin.setStyle(style());
     twin.setFont(font());
-    twin.setPalette(palette());
+    // The twin is never shown, so it would draw with the active colours and
+    // without the colours the window passes down: it gets the label's own,
+    // set in every group.
+    QPalette flat = palette();
+    const QPalette::ColorGroup group = flat.currentColorGroup();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        flat.setBrush(QPalette::ColorRole(role), flat.brush(group, QPalette::ColorRole(role)));
+    twin.setPalette(flat);
     twin.setLayoutDirection(layoutDirection());
     twin.setForegroundRole(foregroundRole());
     twin.setEnabled(isEnabled());
@@ -79,8 +89,19 @@ void CachedLabel::DrawTwin(QPixmap& pixmap) const
     twin.render(&pixmap, QPoint(), QRegion(), QWidget::RenderFlags());
 }
 
-void CachedLabel::paintEvent(QPaintEvent* /*event*/)
+// Only plain text on the window's background looks the same from a kept drawing.
+bool CachedLabel::IsPlainText() const
 {
+    return !(!pixmap().isNull() || !picture().isNull() || movie() || buddy() || autoFillBackground()
+             || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) || testAttribute(Qt::WA_StyleSheetTarget));
+}
+
+void CachedLabel::paintEvent(QPaintEvent* event)
+{
+    if (!IsPlainText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
     // Drawn on what the window paints beneath the label, so that the drawing
     // comes out exactly as it does there.
     const QWidget* under = parentWidget() ? parentWidget() : this;
@@ -92,7 +113,8 @@ void CachedLabel::paintEvent(QPaintEvent* /*event*/)
               palette().cacheKey(),
               background.rgba(),
               isEnabled(),
-              text() + font().key(),
+              int(palette().currentColorGroup()),
+              text() + QLatin1Char('\n') + font().key(),
               int(alignment()),
               int(layoutDirection()),
               int(foregroundRole()),

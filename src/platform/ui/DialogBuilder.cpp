@@ -377,8 +377,11 @@ QWidget* DialogBuilder::Make(const ControlTemplate& control, QWidget* previous)
 QWidget* DialogBuilder::Create(const ControlTemplate& control, const QRect& rect, QWidget* previous)
 {
     switch (control.kind) {
-    case ControlKind::Static:
-        return MakeLabel(control, m_pDialog, qobject_cast<QLabel*>(m_adopted.value(control.id)));
+    case ControlKind::Static: {
+        auto* adopted = qobject_cast<QLabel*>(m_adopted.value(control.id));
+        Q_ASSERT(adopted || !m_adopted.contains(control.id));
+        return MakeLabel(control, m_pDialog, adopted);
+    }
     case ControlKind::Edit:
         return MakeEdit(control, m_pDialog);
     case ControlKind::Button:

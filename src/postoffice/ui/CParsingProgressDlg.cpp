@@ -49,7 +49,7 @@ CParsingProgressDlg::CParsingProgressDlg(QWidget* parent)
     builder.Adopt(ProgressBarId, m_pBar);
     builder.Build(layout);
     setFixedSize(builder.DialogSize(layout));
-    // Of a fixed size, a change of its text does not ask the window to lay it out again.
+    // Of a fixed size, a new text does not ask the window to lay it out again.
     m_pStatus->setFixedSize(m_pStatus->size());
 }
 
@@ -57,7 +57,8 @@ void CParsingProgressDlg::Show()
 {
     show();
     Repaint(this);
-    // The first look at the events is due an interval after the window has shown.
+    // Looks at the events come an interval apart, the first an interval after
+    // the window shows rather than at the read's first chance.
     m_sinceEvents.start();
 }
 

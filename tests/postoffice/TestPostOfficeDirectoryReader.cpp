@@ -43,6 +43,19 @@ Read ByReader(QByteArray bytes)
     return read;
 }
 
+// The reader's entries and outcome against the device's, for the same bytes.
+void CompareReads(const QByteArray& bytes)
+{
+    const Read expected = ByDevice(bytes);
+    const Read read = ByReader(bytes);
+    QCOMPARE(read.last, expected.last);
+    QCOMPARE(read.entries.size(), expected.entries.size());
+    for (qsizetype i = 0; i < read.entries.size(); ++i) {
+        QCOMPARE(read.entries[i].type, expected.entries[i].type);
+        QCOMPARE(read.entries[i].address, expected.entries[i].address);
+    }
+}
+
 // A line of exactly length bytes before its line end: a type code, a tab and letters.
 QByteArray LineOf(qsizetype length)
 {
@@ -97,14 +110,7 @@ void TestPostOfficeDirectoryReader::sameAsTheDeviceReads_data()
 void TestPostOfficeDirectoryReader::sameAsTheDeviceReads()
 {
     QFETCH(QByteArray, bytes);
-    const Read expected = ByDevice(bytes);
-    const Read read = ByReader(bytes);
-    QCOMPARE(read.last, expected.last);
-    QCOMPARE(read.entries.size(), expected.entries.size());
-    for (qsizetype i = 0; i < read.entries.size(); ++i) {
-        QCOMPARE(read.entries[i].type, expected.entries[i].type);
-        QCOMPARE(read.entries[i].address, expected.entries[i].address);
-    }
+    CompareReads(bytes);
 }
 
 // Lines next to a plain one: each is read as the device reads it wherever it
@@ -158,14 +164,9 @@ void TestPostOfficeDirectoryReader::sameAtEveryPlace()
     for (const QByteArray& before : {QByteArray(), nearFill}) {
         for (int shift = 0; shift < 64; ++shift) {
             const QByteArray bytes = before + LineOf(4 + shift) + '\n' + line + "\n45\tBob\n";
-            const Read expected = ByDevice(bytes);
-            const Read read = ByReader(bytes);
-            QCOMPARE(read.last, expected.last);
-            QCOMPARE(read.entries.size(), expected.entries.size());
-            for (qsizetype i = 0; i < read.entries.size(); ++i) {
-                QCOMPARE(read.entries[i].type, expected.entries[i].type);
-                QCOMPARE(read.entries[i].address, expected.entries[i].address);
-            }
+            CompareReads(bytes);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }

@@ -92,8 +92,8 @@ void CachedLabel::DrawTwin(QPixmap& pixmap) const
 // Only plain text on the window's background looks the same from a kept drawing.
 bool CachedLabel::IsPlainText() const
 {
-    return !(!pixmap().isNull() || !picture().isNull() || movie() || buddy() || autoFillBackground()
-             || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) || testAttribute(Qt::WA_StyleSheetTarget));
+    return pixmap().isNull() && picture().isNull() && !movie() && !buddy() && !autoFillBackground()
+        && !(textInteractionFlags() & ~Qt::LinksAccessibleByMouse) && !testAttribute(Qt::WA_StyleSheetTarget);
 }
 
 void CachedLabel::paintEvent(QPaintEvent* event)

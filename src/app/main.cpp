@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
@@ -112,6 +113,9 @@ extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[]
 
     // Only the wizard makes workspaces, so only its start clears away those of killed ones.
     ReportWorkspace::RemoveStale();
+    // A lost display connection ends the program through exit() in the toolkit,
+    // past the clean-up below; the workspace goes all the same.
+    std::atexit([] { ReportWorkspace::Remove(); });
     theApp.InitInstance();
     const int exitCode = theApp.ExitInstance();
     if (caughtSignal) {

@@ -14,9 +14,11 @@
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -85,6 +87,7 @@ private slots:
     void unreachableWithOkLeavesLaterComputationsUnchecked();
     void cancelClosesTheWizardAndEndsWithCodeZero();
     void cancelEndsARealProcessWithCodeZero();
+    void endingTheProgramStopsTheWaitForAnAnswer();
 
 private:
     // Serves "a" accept, "r" reject, "u" unreachable for row k by letter k of behaviour.
@@ -315,6 +318,43 @@ void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
     for (const LoopbackHttpServer::Request& request : m_server->Requests())
         rows << RowOf(request);
     QVERIFY(rows.contains(1));
+}
+
+// A termination signal while a configurator does not answer ends the program
+// at once, not when the request's time-out runs out.
+void TestConfiguratorRuns::endingTheProgramStopsTheWaitForAnAnswer()
+{
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(3));
+    LoopbackHttpServer::Answer silent;
+    silent.kind = LoopbackHttpServer::Answer::Kind::NeverAnswer;
+    m_server->SetAnswer(silent);
+    constexpr int TimeoutSeconds = 20;
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey,
+                              QString::number(TimeoutSeconds));
+
+    CSizingInputs inputs(500, 0.0);
+    RecordingMessageBoxes boxes(inputs, MessageResult::Ok);
+    int check = 1;
+    NullProgress progress;
+    QTimer::singleShot(0, [this] {
+        // What a termination signal does, once the first request is out: every event loop is told to end.
+        if (m_server->WaitForRequests(1))
+            QCoreApplication::exit(143);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const int found = ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check,
+                                       ConfiguratorChecker(), progress);
+    const qint64 elapsedMs = clock.elapsed();
+    // The application loop takes the request back when it returns, as the program's does.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    QVERIFY2(elapsedMs < TimeoutSeconds * 1000 / 2, qPrintable(QString::number(elapsedMs)));
+    QCOMPARE(found, 0);
+    QCOMPARE(inputs.m_solutions.m_nCount, 0);
+    QCOMPARE(boxes.shown, QStringList());
+    QVERIFY(!m_server->Requests().isEmpty());
 }
 
 SIZER_TEST_CLASS(TestConfiguratorRuns)

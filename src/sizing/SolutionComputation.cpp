@@ -258,8 +258,9 @@ public:
     {
         if (m_pending.empty())
             return false;
-        // The window stays painted, but the wizard takes no input meanwhile.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        // The progress window stays painted and takes its Escape and close box;
+        // being modal, it keeps all other input from the wizard.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_ending = ProgramEnding();
         return true;
     }

@@ -59,6 +59,7 @@ private slots:
 
     void readsTheShippedExample();
     void untouchedPagesKeepTheirDefaults();
+    void byteOrderMarkIsNoPartOfTheFirstLine();
     void wordsOfThePagesAndTheReport_data();
     void wordsOfThePagesAndTheReport();
     void faultsNameTheirLineAndKey_data();
@@ -94,6 +95,21 @@ void TestAnswersFile::readsTheShippedExample()
                                      QStringLiteral("tape DLT35 x1"), QStringLiteral("raid 5"),
                                      QStringLiteral("drive 9-10K"), QStringLiteral("controller All"),
                                      QStringLiteral("placement 1")}));
+}
+
+// The shipped example as a Windows editor saves it, with a byte order mark before its first comment.
+void TestAnswersFile::byteOrderMarkIsNoPartOfTheFirstLine()
+{
+    CAnswers shipped;
+    QStringList errors;
+    QVERIFY(CAnswersFile::Read(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), shipped, errors));
+    CAnswers a;
+    QVERIFY2(CAnswersFile::Read(Write("\xEF\xBB\xBF" + TestHome::ReadFile(TestHome::ShippedDataDir()
+                                                                          + QStringLiteral("/offline.answers.ini"))),
+                                a, errors),
+             qPrintable(errors.join('\n')));
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(Fields(a), Fields(shipped));
 }
 
 void TestAnswersFile::untouchedPagesKeepTheirDefaults()

@@ -178,6 +178,7 @@ void CSolutionListPage::GenerateReport()
         break;
     }
     g_bReportSaved = 0;
+    m_reportAnswers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices);
     m_btnMail->setEnabled(true);
     m_btnView->setEnabled(true);
     m_btnSave->setEnabled(true);
@@ -225,12 +226,11 @@ void CSolutionListPage::SaveReport()
         }
     }
 
-    // The session's answers beside it, so that --answers sizes it again.
+    // The report's answers beside it, so that --answers sizes it again.
     const QFileInfo saved(*path);
-    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices);
     if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
                                              + QStringLiteral(".answers.ini"),
-                                         answers))
+                                         m_reportAnswers))
         ReportFileError(*error);
 }
 

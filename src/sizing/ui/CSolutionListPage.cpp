@@ -215,19 +215,19 @@ void CSolutionListPage::SaveReport()
     }
     g_bReportSaved = 1;
 
-    // The saved report finds its logo beside it under the name the template uses.
-    const QString directory = path->left(path->lastIndexOf(QLatin1Char('/'))).trimmed();
+    // The saved report finds its logo beside it under the name the template uses,
+    // in its own folder, even one whose name ends in a blank.
+    const QFileInfo saved(*path);
     for (const QString& file : std::as_const(g_tempFiles)) {
         if (!file.contains(QLatin1String(".gif")))
             continue;
-        if (auto error = FileOperations::CopyReplacing(file, directory + QStringLiteral("/qv_logo.gif"))) {
+        if (auto error = FileOperations::CopyReplacing(file, saved.absolutePath() + QStringLiteral("/qv_logo.gif"))) {
             ReportFileError(*error);
             return;
         }
     }
 
     // The report's answers beside it, so that --answers sizes it again.
-    const QFileInfo saved(*path);
     if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
                                              + QStringLiteral(".answers.ini"),
                                          m_reportAnswers))

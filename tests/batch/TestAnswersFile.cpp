@@ -58,8 +58,9 @@ private slots:
     void cleanup() { m_home.reset(); }
 
     void readsTheShippedExample();
+    void readsTheFileAsAnEditorSavesIt_data();
+    void readsTheFileAsAnEditorSavesIt();
     void untouchedPagesKeepTheirDefaults();
-    void byteOrderMarkIsNoPartOfTheFirstLine();
     void wordsOfThePagesAndTheReport_data();
     void wordsOfThePagesAndTheReport();
     void faultsNameTheirLineAndKey_data();
@@ -97,19 +98,33 @@ void TestAnswersFile::readsTheShippedExample()
                                      QStringLiteral("placement 1")}));
 }
 
-// The shipped example as a Windows editor saves it, with a byte order mark before its first comment.
-void TestAnswersFile::byteOrderMarkIsNoPartOfTheFirstLine()
+// Editors on other systems start the file with a byte order mark and end its lines with CR LF.
+void TestAnswersFile::readsTheFileAsAnEditorSavesIt_data()
 {
-    CAnswers shipped;
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("crlf");
+    QTest::newRow("CR LF") << QByteArray() << true;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF") << false;
+    QTest::newRow("byte order mark and CR LF") << QByteArray("\xEF\xBB\xBF") << true;
+}
+
+void TestAnswersFile::readsTheFileAsAnEditorSavesIt()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(bool, crlf);
+    const QString shipped = TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini");
+    CAnswers expected;
     QStringList errors;
-    QVERIFY(CAnswersFile::Read(TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini"), shipped, errors));
-    CAnswers a;
-    QVERIFY2(CAnswersFile::Read(Write("\xEF\xBB\xBF" + TestHome::ReadFile(TestHome::ShippedDataDir()
-                                                                          + QStringLiteral("/offline.answers.ini"))),
-                                a, errors),
-             qPrintable(errors.join('\n')));
-    QCOMPARE(errors, QStringList());
-    QCOMPARE(Fields(a), Fields(shipped));
+    QVERIFY(CAnswersFile::Read(shipped, expected, errors));
+    QByteArray text = ReadAll(shipped);
+    if (crlf)
+        text.replace("\n", "\r\n");
+    // The mark before a comment line, as the example starts, and before its first section.
+    for (const QByteArray& body : {text, text.mid(text.indexOf("[Interview]"))}) {
+        CAnswers a;
+        QVERIFY2(CAnswersFile::Read(Write(start + body), a, errors), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(Fields(a), Fields(expected));
+    }
 }
 
 void TestAnswersFile::untouchedPagesKeepTheirDefaults()

@@ -309,8 +309,8 @@ void TestStartup::startWithoutADisplayEndsWithItsReason_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no display at all") << QString() << QStringList();
     QTest::newRow("a display that nothing serves") << QStringLiteral(":9753") << QStringList();
-    QTest::newRow("a platform that does not exist") << QString()
-                                                    << QStringList{QStringLiteral("-platform"), QStringLiteral("bogus")};
+    QTest::newRow("a platform that does not exist")
+        << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("bogus")};
 }
 
 // Not a crash: no abort and core dump, and no advice to reinstall.

@@ -90,7 +90,8 @@ void TestPrivateProfile::byteOrderMarkIsNoPartOfTheFirstLine()
     CPrivateProfile profile(home.ProfilePath());
     QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QStringLiteral("Acme"));
 
-    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor URL"), QStringLiteral("www.acme.example")));
+    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor URL"),
+                                QStringLiteral("www.acme.example")));
     QCOMPARE(TestHome::ReadFile(home.ProfilePath()),
              QByteArray("\xEF\xBB\xBF[Vendor]\r\nVendor Name=Acme\r\nVendor URL=www.acme.example\n"));
 

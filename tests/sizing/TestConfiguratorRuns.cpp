@@ -377,7 +377,8 @@ void TestConfiguratorRuns::escapeOnTheProgressWindowStopsTheWaitForAnAnswer()
         CSizerProgressDlg progress;
         QElapsedTimer clock;
         clock.start();
-        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, ConfiguratorChecker(), progress);
+        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, ConfiguratorChecker(),
+                         progress);
         std::printf("%s after %lld ms\n", progress.CloseRequested() ? "closing" : "not closing",
                     static_cast<long long>(clock.elapsed()));
         std::exit(0);

@@ -470,6 +470,9 @@ void TestPostOfficeTool::signalAtThePromptRestoresTheTerminal()
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), signal);
     QVERIFY(terminal.EchoOn());
+    // Nothing was begun in the store before the passwords were in.
+    QCOMPARE(QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList {PostOfficeDirectoryFile::FileName});
 }
 
 // SIGQUIT at the second prompt of passwd, with the current password read and
@@ -494,6 +497,8 @@ void TestPostOfficeTool::passwordStaysOutOfCoreDumps()
     QCOMPARE(WTERMSIG(status), SIGQUIT);
     QVERIFY(!WCOREDUMP(status));
     QVERIFY(!QFile::exists(Path(QStringLiteral("core"))));
+    QCOMPARE(QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList {PostOfficeDirectoryFile::FileName});
 }
 
 SIZER_TEST_CLASS(TestPostOfficeTool)

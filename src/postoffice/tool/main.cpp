@@ -332,22 +332,28 @@ int Import(const Arguments& args)
     return Ok;
 }
 
-int List(const Arguments& args)
+// The store's directory file, read up to its entries; without writing anything.
+int OpenStore(const QString& location, QFile& file, PostOfficeDirectoryFile::Header& header)
 {
-    if (args.positional.size() != 1)
-        return Fail(Usage, QStringLiteral("list needs the store's location"));
-    PostOfficeStoreWriter writer(args.positional[0]);
-    QFile file;
     QString error;
-    if (!PostOfficeDirectoryFile::OpenRegular(file, writer.FilePath(), false, error))
-        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(args.positional[0], error));
-    PostOfficeDirectoryFile::Header header;
+    if (!PostOfficeDirectoryFile::OpenRegular(file, PostOfficeStoreWriter(location).FilePath(), false, error))
+        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(location, error));
     switch (PostOfficeDirectoryFile::ReadHeader(file, header)) {
-    case PostOfficeDirectoryFile::Outcome::Ok: break;
+    case PostOfficeDirectoryFile::Outcome::Ok: return Ok;
     case PostOfficeDirectoryFile::Outcome::UnsupportedVersion:
         return Fail(DataError, QStringLiteral("store version %1 is not supported").arg(header.version));
     default: return Fail(DataError, QStringLiteral("%1: the header is not well formed").arg(file.fileName()));
     }
+}
+
+int List(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return Fail(Usage, QStringLiteral("list needs the store's location"));
+    QFile file;
+    PostOfficeDirectoryFile::Header header;
+    if (const int code = OpenStore(args.positional[0], file, header))
+        return code;
     std::printf("Post office %s, store version %d\n", qPrintable(header.name), header.version);
     QByteArray line;
     PostOfficeLibrary::Entry entry;
@@ -374,16 +380,20 @@ int ChangePassword(const Arguments& args)
 {
     if (args.positional.size() != 1)
         return Fail(Usage, QStringLiteral("passwd needs the store's location"));
-    PostOfficeStoreWriter check(args.positional[0]);
-    if (const int code = OpenForAdding(check))
+    // Only read before the prompts: a signal at one ends the program with
+    // nothing begun in the store's directory.
+    QFile file;
+    PostOfficeDirectoryFile::Header header;
+    if (const int code = OpenStore(args.positional[0], file, header))
         return code;
+    file.close();
     int code = Ok;
     QString error;
     std::optional<QString> current
         = ReadPassword(args.currentPasswordFile, "Current post office password: ", false, code, error);
     if (!current)
         return Fail(code, error);
-    const bool right = PostOfficePassword::Verify(*current, check.Header().password);
+    const bool right = PostOfficePassword::Verify(*current, header.password);
     PasswordMemory::Wipe(*current);
     if (!right)
         return Fail(NoPermission, QStringLiteral("the current password is not right"));

@@ -152,6 +152,9 @@ void TestPostOfficeTool::badInput_data()
                                                   << "entries.csv:1: a post office's name and address must each be one word";
     QTest::newRow("CSV empty name") << true << QStringList{"import", store, "entries.csv"}
                                     << QByteArray("user,,HQ\n") << 65 << "entries.csv:1: the name is empty";
+    QTest::newRow("CSV not UTF-8") << true << QStringList{"import", store, "entries.csv"}
+                                   << QByteArray("user,Ann,HQ\nuser,M\xfcller,HQ\n") << 65
+                                   << "entries.csv:2: the line is not UTF-8 text; nothing was imported";
     QTest::newRow("import into no store") << false << QStringList{"import", store, "entries.csv"}
                                           << QByteArray("user,Ann,HQ\n") << 66 << "is not a post office store";
     QTest::newRow("add-user without a name") << true << QStringList{"add-user", store} << none << 64

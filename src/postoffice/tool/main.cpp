@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstdio>
@@ -295,8 +296,13 @@ int Import(const Arguments& args)
     };
     int number = 0;
     while (!csv.atEnd()) {
-        QString line = QString::fromUtf8(csv.readLine());
+        // Refused rather than read with replacement characters, which would
+        // take the place of the letters of another encoding in the store.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString line = utf8.decode(csv.readLine());
         ++number;
+        if (utf8.hasError())
+            return bad(number, QStringLiteral("the line is not UTF-8 text"));
         if (number == 1 && line.startsWith(QChar(0xfeff)))
             line.remove(0, 1);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))

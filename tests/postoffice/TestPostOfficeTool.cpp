@@ -44,6 +44,8 @@ private slots:
 
     void badInput_data();
     void badInput();
+    void argumentNotUtf8IsRefused_data();
+    void argumentNotUtf8IsRefused();
     void csvToListingRoundTrip();
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
@@ -58,7 +60,7 @@ private slots:
     void passwordStaysOutOfCoreDumps();
 
 private:
-    Run Tool(const QStringList& args) const;
+    Run Tool(const QStringList& args, const QString& program = QStringLiteral(SIZER_POSTOFFICE_TOOL)) const;
     QString Path(const QString& name) const { return QDir(m_home->WorkDir()).filePath(name); }
     void WriteFile(const QString& name, const QByteArray& bytes) const;
     QString StoreFile() const { return QDir(Path(QStringLiteral("HQ"))).filePath(PostOfficeDirectoryFile::FileName); }
@@ -76,10 +78,10 @@ void TestPostOfficeTool::cleanup()
     m_home.reset();
 }
 
-Run TestPostOfficeTool::Tool(const QStringList& args) const
+Run TestPostOfficeTool::Tool(const QStringList& args, const QString& program) const
 {
     QProcess process;
-    process.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    process.setProgram(program);
     process.setArguments(args);
     process.start();
     process.closeWriteChannel();
@@ -205,6 +207,39 @@ void TestPostOfficeTool::badInput()
     QVERIFY(!run.err.contains(Password));
     const QStringList leftovers = QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(leftovers.size() <= 1, qPrintable(leftovers.join(QLatin1Char(' '))));
+}
+
+// A byte that is not UTF-8 in an argument, as a shell passes it from a name
+// in another encoding: refused, rather than read with a replacement
+// character as another name (create made a store at such a name).
+void TestPostOfficeTool::argumentNotUtf8IsRefused_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("create location") << "create \"$(printf 'Z\\374rich')\" --name HQ --password-file password.txt";
+    QTest::newRow("create name") << "create NEW --name \"$(printf 'Z\\374rich')\" --password-file password.txt";
+    QTest::newRow("add-user name") << "add-user HQ \"$(printf 'M\\374ller')\"";
+    QTest::newRow("list location") << "list \"$(printf 'Z\\374rich')\"";
+}
+
+void TestPostOfficeTool::argumentNotUtf8IsRefused()
+{
+    QFETCH(QString, arguments);
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray store = file.readAll();
+    const QStringList before = QDir(m_home->WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Run run = Tool({QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
+                          QStringLiteral(SIZER_POSTOFFICE_TOOL)},
+                         QStringLiteral("/bin/sh"));
+    QCOMPARE(run.exitCode, 64);
+    QVERIFY2(run.err.contains(QStringLiteral("is not UTF-8 text")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(m_home->WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), store);
 }
 
 void TestPostOfficeTool::csvToListingRoundTrip()

@@ -420,6 +420,13 @@ int ChangePassword(const Arguments& args)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // Qt reads arguments as UTF-8 and puts a replacement character for any
+    // other byte: a name in another encoding would become another name.
+    for (int i = 1; i < argc; ++i) {
+        if (!QByteArrayView(argv[i]).isValidUtf8())
+            return Fail(Usage, QStringLiteral("the argument \"%1\" is not UTF-8 text; names and locations are UTF-8")
+                                   .arg(QString::fromLocal8Bit(argv[i])));
+    }
     bool help = false;
     QString error;
     const std::optional<Arguments> args = Parse(QCoreApplication::arguments(), help, error);

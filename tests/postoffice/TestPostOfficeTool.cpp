@@ -132,6 +132,12 @@ void TestPostOfficeTool::badInput_data()
     QTest::newRow("missing password file")
         << false << QStringList{"create", store, "--name", "HQ", "--password-file", "missing.txt"} << none << 66
         << "cannot read the password file missing.txt";
+    QTest::newRow("password file not UTF-8")
+        << false << QStringList{"create", store, "--name", "HQ", "--password-file", "latin1.txt"} << none << 65
+        << "the password file latin1.txt is not UTF-8 text";
+    QTest::newRow("current password file not UTF-8")
+        << true << QStringList{"passwd", store, "--current-password-file", "latin1.txt", "--password-file", pw} << none
+        << 65 << "the password file latin1.txt is not UTF-8 text";
     QTest::newRow("empty password file") << false
                                          << QStringList{"create", store, "--name", "HQ", "--password-file", "empty.txt"}
                                          << none << 65 << "holds no password on its first line";
@@ -181,6 +187,7 @@ void TestPostOfficeTool::badInput()
     WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
     WriteFile(QStringLiteral("wrong.txt"), "not-it\n");
     WriteFile(QStringLiteral("empty.txt"), "\n");
+    WriteFile(QStringLiteral("latin1.txt"), "p\xe4sse\n");
     if (!csv.isEmpty())
         WriteFile(QStringLiteral("entries.csv"), csv);
     QByteArray before;

@@ -120,8 +120,16 @@ std::optional<QString> ReadPassword(const QString& file, const char* prompt, boo
         QByteArray line = in.readLine(4096);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        QString password = QString::fromUtf8(line);
+        // Read with replacement characters, every password of another
+        // encoding of that length would be the same one.
+        const bool utf8 = line.isValidUtf8();
+        QString password = utf8 ? QString::fromUtf8(line) : QString();
         PasswordMemory::Wipe(line);
+        if (!utf8) {
+            code = DataError;
+            error = QStringLiteral("the password file %1 is not UTF-8 text").arg(file);
+            return std::nullopt;
+        }
         if (password.isEmpty()) {
             code = DataError;
             error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);

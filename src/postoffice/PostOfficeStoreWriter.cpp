@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,21 @@ PostOfficeStoreWriter::PostOfficeStoreWriter(const QString& location)
 PostOfficeStoreWriter::~PostOfficeStoreWriter()
 {
     Discard();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+// 0, or the reason the directory could not be locked.
+int PostOfficeStoreWriter::LockStore()
+{
+    m_lockFd = ::open(QFile::encodeName(m_location).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lockFd < 0)
+        return errno;
+    while (::flock(m_lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
 }
 
 QString PostOfficeStoreWriter::FilePath() const
@@ -112,6 +128,10 @@ bool PostOfficeStoreWriter::Create(const PostOfficeDirectoryFile::Header& header
     if (!PostOfficeDirectoryFile::IsValidName(header.name))
         return Fail(Failure::BadData,
                     QStringLiteral("the post office name must be one word without blanks: \"%1\"").arg(header.name));
+    if (!QDir().mkpath(m_location))
+        return Fail(Failure::CannotWrite, QStringLiteral("cannot create the directory %1").arg(m_location));
+    if (const int error = LockStore())
+        return Fail(Failure::CannotWrite, QStringLiteral("cannot lock %1: %2").arg(m_location, Reason(error)));
     struct stat existing {};
     const bool exists = ::lstat(QFile::encodeName(FilePath()).constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
@@ -120,14 +140,15 @@ bool PostOfficeStoreWriter::Create(const PostOfficeDirectoryFile::Header& header
     if (exists && !force)
         return Fail(Failure::CannotWrite,
                     QStringLiteral("%1 already holds a post office store; use --force to replace it").arg(m_location));
-    if (!QDir().mkpath(m_location))
-        return Fail(Failure::CannotWrite, QStringLiteral("cannot create the directory %1").arg(m_location));
     m_header = header;
     return StartFile(exists ? int(existing.st_mode & 07777) : -1);
 }
 
 bool PostOfficeStoreWriter::Open(const QString& newPassword)
 {
+    if (const int error = LockStore())
+        return Fail(Failure::NoInput,
+                    QStringLiteral("%1 is not a post office store: %2").arg(m_location, Reason(error)));
     QFile current;
     QString error;
     if (!PostOfficeDirectoryFile::OpenRegular(current, FilePath(), false, error))

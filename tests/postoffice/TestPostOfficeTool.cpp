@@ -13,8 +13,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,7 @@ private slots:
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
     void addingEntries();
+    void aChangeWaitsForTheOneBefore();
     void storeFileThatIsNotARegularFile_data();
     void storeFileThatIsNotARegularFile();
     void byteOrderMarkIsSkipped();
@@ -361,6 +365,38 @@ void TestPostOfficeTool::addingEntries()
 
 // A store's files are regular files: a link in the directory file's place is
 // neither written through nor read, and a FIFO does not hold the tool up.
+// Two changes at once, as from a script run in parallel: the second one
+// builds on what the first has written. The test is the first, writing while
+// it holds the store as a writer would; the tool's change must wait for it.
+void TestPostOfficeTool::aChangeWaitsForTheOneBefore()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    const int directory
+        = ::open(QFile::encodeName(Path(QStringLiteral("HQ"))).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(directory >= 0);
+    QVERIFY(::flock(directory, LOCK_EX) == 0);
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray changed = file.readAll() + "45\tBeta at HQ\n";
+    file.close();
+
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("add-user"), QStringLiteral("HQ"), QStringLiteral("Alpha")});
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    // Time for a change that does not wait to be written; one that waits is still running.
+    tool.waitForFinished(1500);
+    WriteFile(QStringLiteral("HQ/beta.new"), changed);
+    QVERIFY(QFile::remove(StoreFile()) && QFile::rename(Path(QStringLiteral("HQ/beta.new")), StoreFile()));
+    ::close(directory);
+
+    QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QVERIFY2(list.out.contains(QStringLiteral("45\tBeta at HQ\n45\tAlpha at HQ\n")), qPrintable(list.out));
+}
+
 void TestPostOfficeTool::storeFileThatIsNotARegularFile_data()
 {
     QTest::addColumn<QString>("kind");

@@ -50,6 +50,7 @@ private slots:
     void argumentNotUtf8IsRefused_data();
     void argumentNotUtf8IsRefused();
     void csvToListingRoundTrip();
+    void importFromAPipe();
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
     void addingEntries();
@@ -290,6 +291,27 @@ void TestPostOfficeTool::csvToListingRoundTrip()
     QCOMPARE(reader.m_nPostOffices, 1);
     QCOMPARE(int(reader.m_discovered.size()), 2);
     QCOMPARE(reader.m_discovered[0]->m_strLocation, Path(QStringLiteral("EAST")));
+}
+
+// A CSV file that is a pipe, as from a conversion ("iconv ... | import HQ
+// /dev/stdin"): every line is imported, also those that come late.
+void TestPostOfficeTool::importFromAPipe()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("/dev/stdin")});
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    tool.write("user,Ann,HQ\n");
+    QVERIFY(tool.waitForBytesWritten());
+    QTest::qWait(300);
+    tool.write("user,Bob,HQ\n");
+    tool.closeWriteChannel();
+    QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QVERIFY2(list.out.contains(QStringLiteral("45\tAnn at HQ\n45\tBob at HQ\n")), qPrintable(list.out));
 }
 
 void TestPostOfficeTool::createdStoreIsReadWithItsPassword()

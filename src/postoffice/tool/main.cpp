@@ -303,11 +303,13 @@ int Import(const Arguments& args)
         return Fail(DataError, QStringLiteral("%1:%2: %3; nothing was imported").arg(csv.fileName()).arg(number).arg(why));
     };
     int number = 0;
-    while (!csv.atEnd()) {
+    // Up to the end a read finds, not atEnd(): a pipe is at its end whenever
+    // the next line has not been sent yet.
+    for (QByteArray bytes = csv.readLine(); !bytes.isEmpty(); bytes = csv.readLine()) {
         // Refused rather than read with replacement characters, which would
         // take the place of the letters of another encoding in the store.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString line = utf8.decode(csv.readLine());
+        QString line = utf8.decode(bytes);
         ++number;
         if (utf8.hasError())
             return bad(number, QStringLiteral("the line is not UTF-8 text"));

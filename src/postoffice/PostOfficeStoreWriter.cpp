@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,19 @@ constexpr qsizetype FlushBytes = 64 * 1024;
 QString Reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The new file while it is written, for the signal handler below.
+char g_unfinished[PATH_MAX];
+
+void RemoveUnfinishedAndEnd(int signal)
+{
+    ::unlink(g_unfinished);
+    // The default action ends the program as the signal would have, once this handler returns.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 }
@@ -55,12 +69,42 @@ QString PostOfficeStoreWriter::FilePath() const
 
 void PostOfficeStoreWriter::Discard()
 {
-    if (m_fd < 0)
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_newPath).constData());
+        m_fd = -1;
+        m_pending.clear();
+    }
+    UnguardNewFile();
+}
+
+// A signal ignored, as under nohup, stays ignored.
+void PostOfficeStoreWriter::GuardNewFile()
+{
+    const QByteArray path = QFile::encodeName(m_newPath);
+    if (path.size() >= qsizetype(sizeof g_unfinished))
         return;
-    ::close(m_fd);
-    ::unlink(QFile::encodeName(m_newPath).constData());
-    m_fd = -1;
-    m_pending.clear();
+    std::memcpy(g_unfinished, path.constData(), size_t(path.size()) + 1);
+    struct sigaction remove {};
+    remove.sa_handler = RemoveUnfinishedAndEnd;
+    sigemptyset(&remove.sa_mask);
+    for (int signal : EndingSignals)
+        sigaddset(&remove.sa_mask, signal);
+    for (size_t i = 0; i < std::size(EndingSignals); ++i) {
+        ::sigaction(EndingSignals[i], nullptr, &m_previous[i]);
+        if (m_previous[i].sa_handler != SIG_IGN)
+            ::sigaction(EndingSignals[i], &remove, nullptr);
+    }
+    m_guarded = true;
+}
+
+void PostOfficeStoreWriter::UnguardNewFile()
+{
+    if (!m_guarded)
+        return;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+        ::sigaction(EndingSignals[i], &m_previous[i], nullptr);
+    m_guarded = false;
 }
 
 bool PostOfficeStoreWriter::Fail(Failure failure, const QString& error)
@@ -92,6 +136,7 @@ bool PostOfficeStoreWriter::StartFile(int mode)
     }
     if (m_fd < 0)
         return FailWriting(EEXIST);
+    GuardNewFile();
     // A replaced store keeps its permissions; a new one gets the umask's.
     if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0)
         return FailWriting(errno);
@@ -207,5 +252,6 @@ bool PostOfficeStoreWriter::Commit()
         ::unlink(QFile::encodeName(m_newPath).constData());
         return FailWriting(error);
     }
+    UnguardNewFile();
     return true;
 }

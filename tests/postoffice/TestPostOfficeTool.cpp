@@ -51,6 +51,8 @@ private slots:
     void argumentNotUtf8IsRefused();
     void csvToListingRoundTrip();
     void importFromAPipe();
+    void signalWhileWritingLeavesNoFileBehind_data();
+    void signalWhileWritingLeavesNoFileBehind();
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
     void addingEntries();
@@ -312,6 +314,41 @@ void TestPostOfficeTool::importFromAPipe()
     QCOMPARE(tool.exitCode(), 0);
     const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
     QVERIFY2(list.out.contains(QStringLiteral("45\tAnn at HQ\n45\tBob at HQ\n")), qPrintable(list.out));
+}
+
+// Ended while the new directory file is written (Ctrl+C on a long import):
+// the store stays as it was, with no part-written file beside it that a read
+// would count as storage.
+void TestPostOfficeTool::signalWhileWritingLeavesNoFileBehind_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestPostOfficeTool::signalWhileWritingLeavesNoFileBehind()
+{
+    QFETCH(int, signal);
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    const QDir store(Path(QStringLiteral("HQ")));
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("/dev/stdin")});
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    tool.write("user,Ann,HQ\n");
+    // The rest of the CSV file is still to come.
+    QTRY_COMPARE_WITH_TIMEOUT(store.entryList(QDir::Files | QDir::Hidden).size(), 2, 30000);
+    QVERIFY(::kill(pid_t(tool.processId()), signal) == 0);
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(store.entryList(QDir::Files | QDir::Hidden), QStringList {PostOfficeDirectoryFile::FileName});
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestPostOfficeTool::createdStoreIsReadWithItsPassword()

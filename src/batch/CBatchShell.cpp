@@ -45,9 +45,13 @@ public:
     void Close() override {}
 };
 
+// A message's own line breaks stay, as its message box shows them (a file error has two lines).
 void PrintError(const QString& text)
 {
-    std::fputs((VisibleText(text) + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = VisibleText(line);
+    std::fputs((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 

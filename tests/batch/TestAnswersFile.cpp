@@ -58,6 +58,8 @@ private slots:
     void cleanup() { m_home.reset(); }
 
     void readsTheShippedExample();
+    void readsTheFileAsAnEditorSavesIt_data();
+    void readsTheFileAsAnEditorSavesIt();
     void untouchedPagesKeepTheirDefaults();
     void wordsOfThePagesAndTheReport_data();
     void wordsOfThePagesAndTheReport();
@@ -94,6 +96,35 @@ void TestAnswersFile::readsTheShippedExample()
                                      QStringLiteral("tape DLT35 x1"), QStringLiteral("raid 5"),
                                      QStringLiteral("drive 9-10K"), QStringLiteral("controller All"),
                                      QStringLiteral("placement 1")}));
+}
+
+// Editors on other systems start the file with a byte order mark and end its lines with CR LF.
+void TestAnswersFile::readsTheFileAsAnEditorSavesIt_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("crlf");
+    QTest::newRow("CR LF") << QByteArray() << true;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF") << false;
+    QTest::newRow("byte order mark and CR LF") << QByteArray("\xEF\xBB\xBF") << true;
+}
+
+void TestAnswersFile::readsTheFileAsAnEditorSavesIt()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(bool, crlf);
+    const QString shipped = TestHome::ShippedDataDir() + QStringLiteral("/offline.answers.ini");
+    CAnswers expected;
+    QStringList errors;
+    QVERIFY(CAnswersFile::Read(shipped, expected, errors));
+    QByteArray text = ReadAll(shipped);
+    if (crlf)
+        text.replace("\n", "\r\n");
+    // The mark before a comment line, as the example starts, and before its first section.
+    for (const QByteArray& body : {text, text.mid(text.indexOf("[Interview]"))}) {
+        CAnswers a;
+        QVERIFY2(CAnswersFile::Read(Write(start + body), a, errors), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(Fields(a), Fields(expected));
+    }
 }
 
 void TestAnswersFile::untouchedPagesKeepTheirDefaults()

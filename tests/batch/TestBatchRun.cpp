@@ -83,6 +83,7 @@ private slots:
     void reportWithTheChosenSolutionsAndTheLogo();
     void reportFaults_data();
     void reportFaults();
+    void reportThatCannotBeWrittenEndsWithCodeFour();
 
 private:
     SizerRun Sizer(const QStringList& arguments)
@@ -466,6 +467,19 @@ void TestBatchRun::reportFaults()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(m_home->WorkDir()) : err);
     QVERIFY(!QFile::exists(m_home->WorkDir() + QStringLiteral("/r.html")));
+}
+
+// The file error reads as the message box shows it: two lines, not an escaped line break.
+void TestBatchRun::reportThatCannotBeWrittenEndsWithCodeFour()
+{
+    const QString report = m_home->WorkDir() + QStringLiteral("/site.html");
+    QVERIFY(QDir().mkdir(report));
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check"),
+                                QStringLiteral("--report"), report});
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QCOMPARE(run.err,
+             QStringLiteral("tessaline-sizer: A file error occurred with \"%1\":\nIs a directory (error 21).\n").arg(report));
 }
 
 SIZER_TEST_CLASS(TestBatchRun)

@@ -126,6 +126,7 @@ private slots:
     void reportIsTheWizardsByteForByte();
     void savedAnswersSizeTheSessionAgain();
     void savedPostOfficeAnswersSizeTheSessionAgain();
+    void previousReportIsSavedWithItsOwnAnswers();
 
 private:
     Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
@@ -319,6 +320,52 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out.size(), page->m_solutionList->count());
     QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("hq.html"))));
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+// A report generated, then an answer changed on an earlier page: the next
+// "Generate Report" offers to save the previous report, whose answers are
+// those it was generated from, not the changed ones.
+void TestWizardAgreement::previousReportIsSavedWithItsOwnAnswers()
+{
+    AcceptingConfigurator server;
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    WizardFixture wizard;
+    wizard.Start();
+    TestHome::PointProfileAt(server.ConfiguratorUrl());
+    DriveWithTheShippedExample(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+    CheckLine(page->m_solutionList, 1);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    const QByteArray previous = Contents(page->m_strReportPath);
+
+    while (wizard.Current() > int(WizardPage::Domino))
+        QVERIFY(wizard.Back());
+    TypeOver(wizard.Page<CDominoInstallPage>(WizardPage::Domino)->ControlAs<QLineEdit>(CDominoInstallPage::UsersId),
+             QStringLiteral("900"));
+    while (wizard.Current() < int(WizardPage::SolutionList))
+        QVERIFY(wizard.Next());
+    CheckLine(page->m_solutionList, 1);
+    QTemporaryDir out;
+    boxes.Expect(QStringLiteral("Do you like to save previous configuration?"), MessageResult::Yes,
+                 MessageButtons::YesNo);
+    saveDialogs.ExpectSave(out.filePath(QStringLiteral("previous")));
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    VERIFY_SAVE_DIALOGS(saveDialogs);
+    QCOMPARE(Contents(out.filePath(QStringLiteral("previous.html"))), previous);
+    QVERIFY(Contents(page->m_strReportPath).contains("900"));
+
+    QTemporaryDir elsewhere;
+    const SizerRun run = RunSizer({QStringLiteral("--answers"), out.filePath(QStringLiteral("previous.answers.ini")),
+                                   QStringLiteral("--report"), out.filePath(QStringLiteral("again.html")),
+                                   QStringLiteral("--solutions"), QStringLiteral("2")},
+                                  elsewhere.path(), wizard.Home().ConfigDir());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), previous);
     VERIFY_MESSAGE_BOXES(boxes);
 }
 

@@ -227,12 +227,16 @@ void TestPreferencePages::typedQuantityRules()
     QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
     QCOMPARE(spin->Pos(), 5);
 
-    g_pSizingInputs->m_bChanged = 0;
-    TypeOver(quantity, QStringLiteral("7"));
-    QCOMPARE(quantity->text(), QStringLiteral("7"));
-    QCOMPARE(g_pSizingInputs->m_nNumTape, 5);
-    QCOMPARE(spin->Pos(), 5);
-    QCOMPARE(g_pSizingInputs->m_bChanged, 0);
+    // The ends of the field's range count as typed, as the spin buttons store them.
+    for (const int typed : {7, 0}) {
+        g_pSizingInputs->m_bChanged = 0;
+        TypeOver(quantity, QString::number(typed));
+        QCOMPARE(quantity->text(), QString::number(typed));
+        QCOMPARE(g_pSizingInputs->m_nNumTape, typed);
+        QCOMPARE(spin->Pos(), typed);
+        QCOMPARE(g_pSizingInputs->m_bChanged, 1);
+    }
+    TypeOver(quantity, QStringLiteral("5"));
 
     m_boxes->Expect(MessageTexts::IntegerBetween(0, 7));
     TypeOver(quantity, QStringLiteral("9"));

@@ -52,6 +52,7 @@ private slots:
     void buttonStates();
     void checkedLinesGiveNumberedRows();
     void saveAddsTheExtensionAndTheLogo();
+    void saveIntoAFolderWhoseNameEndsInABlank();
     void cancelledSaveChangesNothing();
     void failedSaveIsAFileError();
     void secondGenerationAsksOnce();
@@ -148,6 +149,24 @@ void TestReportPage::saveAddsTheExtensionAndTheLogo()
     fixture.SaveDialogs().ExpectSave(out + QStringLiteral("/my.html"));
     QVERIFY(fixture.Press(Page::SaveId));
     QCOMPARE(Contents(out + QStringLiteral("/my.html")), fixture.Report());
+    VERIFY_SAVE_DIALOGS(fixture.SaveDialogs());
+    VERIFY_MESSAGE_BOXES(fixture.Boxes());
+}
+
+// The logo and the answers go into the folder of the report, whatever its name.
+void TestReportPage::saveIntoAFolderWhoseNameEndsInABlank()
+{
+    ReportPageFixture fixture;
+    QVERIFY(fixture.Check(0));
+    QVERIFY(fixture.Press(Page::GenerateId));
+    const QString out = fixture.Home().Path() + QStringLiteral("/Reports ");
+    QVERIFY(QDir().mkpath(out));
+    fixture.SaveDialogs().ExpectSave(out + QStringLiteral("/my.html"));
+    QVERIFY(fixture.Press(Page::SaveId));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+             (QStringList {QStringLiteral("my.answers.ini"), QStringLiteral("my.html"), QStringLiteral("qv_logo.gif")}));
+    QVERIFY(!QFileInfo::exists(fixture.Home().Path() + QStringLiteral("/Reports")));
+    QCOMPARE(g_bReportSaved, 1);
     VERIFY_SAVE_DIALOGS(fixture.SaveDialogs());
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
 }

@@ -59,6 +59,7 @@ private slots:
     void init();
 
     void viewOpensTheReportInTheBrowser();
+    void doubleClickOpensThatSolutionsRequest_data();
     void doubleClickOpensThatSolutionsRequest();
     void noBrowserIsSaidForViewAndConfigure();
     void browserVariableComesFirst();
@@ -102,10 +103,31 @@ void TestReportShell::viewOpensTheReportInTheBrowser()
     VERIFY_MESSAGE_BOXES(fixture.Boxes());
 }
 
+// The keyboard's way is Alt+Enter on the current line, as on the post office list (Enter alone presses Next).
+void TestReportShell::doubleClickOpensThatSolutionsRequest_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("double click") << false;
+    QTest::newRow("Alt+Enter") << true;
+}
+
 void TestReportShell::doubleClickOpensThatSolutionsRequest()
 {
+    QFETCH(bool, keyboard);
     ReportPageFixture fixture;
-    fixture.DoubleClickLine(2);
+    if (keyboard) {
+        QListWidget* list = fixture.Page()->m_solutionList;
+        list->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list->window()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 2);
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+    } else {
+        fixture.DoubleClickLine(2);
+    }
     const QString url = BuildConfiguratorUrl(g_pSizingInputs->m_solutions.ElementAt(2));
     QVERIFY(url.contains(QStringLiteral("System=TC&")));
     QTRY_COMPARE(TestDesktop::Use().Recorded(m_strBrowser), QStringList {url});

@@ -115,7 +115,8 @@ void CServerPreferencePage::OnSpinDelta(int pos, int delta, bool* allow)
 void CServerPreferencePage::OnQuantityChanged()
 {
     ReadFields();
-    if (m_nQuantity >= 1 && m_nQuantity <= 6) {
+    // The whole range of the field, as the spin buttons store it: a typed 0 or 7 is sized too.
+    if (m_nQuantity >= 0 && m_nQuantity <= 7) {
         m_pSpin->SetPos(m_nQuantity);
         g_pSizingInputs->SetNumTape(m_nQuantity);
         g_pSizingInputs->m_bChanged = 1;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cerrno>
 
@@ -84,6 +85,13 @@ void CSolutionListPage::OnInitDialog()
     connect(m_solutionList, &QListWidget::itemChanged, this, [this] { UpdateReportButtons(); });
     connect(m_solutionList, &QListWidget::itemSelectionChanged, this, [this] { UpdateReportButtons(); });
     connect(m_solutionList, &QListWidget::itemDoubleClicked, this, [this] { ConfigureSolution(); });
+    // The keyboard's way to the configurator: Alt+Enter, as on the post office list (Enter alone presses Next).
+    auto* configure = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), m_solutionList);
+    configure->setContext(Qt::WidgetShortcut);
+    connect(configure, &QShortcut::activated, this, [this] {
+        if (m_solutionList->currentItem())
+            ConfigureSolution();
+    });
     connect(m_btnGenerate, &QPushButton::clicked, this, [this] { GenerateReport(); });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { SaveReport(); });
     connect(m_btnMail, &QPushButton::clicked, this, [this] { MailReport(); });
@@ -178,6 +186,7 @@ void CSolutionListPage::GenerateReport()
         break;
     }
     g_bReportSaved = 0;
+    m_reportAnswers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices);
     m_btnMail->setEnabled(true);
     m_btnView->setEnabled(true);
     m_btnSave->setEnabled(true);
@@ -214,23 +223,22 @@ void CSolutionListPage::SaveReport()
     }
     g_bReportSaved = 1;
 
-    // The saved report finds its logo beside it under the name the template uses.
-    const QString directory = path->left(path->lastIndexOf(QLatin1Char('/'))).trimmed();
+    // The saved report finds its logo beside it under the name the template uses,
+    // in its own folder, even one whose name ends in a blank.
+    const QFileInfo saved(*path);
     for (const QString& file : std::as_const(g_tempFiles)) {
         if (!file.contains(QLatin1String(".gif")))
             continue;
-        if (auto error = FileOperations::CopyReplacing(file, directory + QStringLiteral("/qv_logo.gif"))) {
+        if (auto error = FileOperations::CopyReplacing(file, saved.absolutePath() + QStringLiteral("/qv_logo.gif"))) {
             ReportFileError(*error);
             return;
         }
     }
 
-    // The session's answers beside it, so that --answers sizes it again.
-    const QFileInfo saved(*path);
-    const CAnswers answers = CAnswers::FromSession(*g_pSizingInputs, *g_pTotals, g_bAutoDetect, *g_pPostOffices);
+    // The report's answers beside it, so that --answers sizes it again.
     if (auto error = CAnswersFile::Write(saved.absolutePath() + QLatin1Char('/') + saved.completeBaseName()
                                              + QStringLiteral(".answers.ini"),
-                                         answers))
+                                         m_reportAnswers))
         ReportFileError(*error);
 }
 

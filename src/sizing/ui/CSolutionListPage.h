@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answers/CAnswers.h"
 #include "sizing/CSolution.h"
 #include "wizard/ui/CWizardPage.h"
 
@@ -53,6 +54,9 @@ private:
     QList<CSolution> CheckedSolutions() const;
 
     std::unique_ptr<CSizerProgressDlg> m_pProgress;
+    // The answers the report in the workspace was made from: saved beside it,
+    // even when an answer has changed since.
+    CAnswers m_reportAnswers;
 
 public:
     QListWidget* m_solutionList = nullptr;

@@ -338,6 +338,8 @@ void TestPostOfficeTool::signalWhileWritingLeavesNoFileBehind()
     QProcess tool;
     tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
     tool.setArguments({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("/dev/stdin")});
+    // As from a terminal, whatever this test inherited (a background job ignores SIGINT).
+    tool.setChildProcessModifier([signal] { ::signal(signal, SIG_DFL); });
     tool.start();
     QVERIFY(tool.waitForStarted());
     tool.write("user,Ann,HQ\n");

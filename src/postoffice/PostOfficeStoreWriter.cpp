@@ -49,13 +49,16 @@ PostOfficeStoreWriter::~PostOfficeStoreWriter()
         ::close(m_lockFd);
 }
 
-// 0, or the reason the directory could not be locked.
+// 0, or the reason the directory could not be locked. On a file system
+// without locks the change goes on unlocked rather than not at all.
 int PostOfficeStoreWriter::LockStore()
 {
     m_lockFd = ::open(QFile::encodeName(m_location).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_lockFd < 0)
         return errno;
     while (::flock(m_lockFd, LOCK_EX) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return 0;
         if (errno != EINTR)
             return errno;
     }

@@ -123,6 +123,12 @@ void TestPostOfficeTool::badInput_data()
                                     << "Unknown option 'verbose'.";
     QTest::newRow("create without location") << false << QStringList{"create", "--name", "HQ", "--password-file", pw}
                                              << none << 64 << "create needs the store's location";
+    // As from a script whose variable for the location is unset.
+    QTest::newRow("create with an empty location")
+        << false << QStringList{"create", "", "--name", "HQ", "--password-file", pw} << none << 64
+        << "the store's location is empty";
+    QTest::newRow("add-user with an empty location") << false << QStringList{"add-user", "", "Ann"} << none << 64
+                                                     << "the store's location is empty";
     QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64
                                          << "create needs --name";
     QTest::newRow("option without value") << false << QStringList{"create", store, "--name"} << none << 64

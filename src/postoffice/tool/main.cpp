@@ -459,5 +459,8 @@ int main(int argc, char* argv[])
         std::fputs(UsageText, stderr);
         return args->command.isEmpty() ? Usage : Fail(Usage, QStringLiteral("unknown command \"%1\"").arg(args->command));
     }
+    // Every command's first argument; an empty one would name the working directory.
+    if (!args->positional.isEmpty() && args->positional.first().isEmpty())
+        return Fail(Usage, QStringLiteral("the store's location is empty"));
     return command->second(*args);
 }

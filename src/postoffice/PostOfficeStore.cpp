@@ -1,5 +1,6 @@
 #include "postoffice/PostOfficeStore.h"
 
+#include "postoffice/CPostOffice.h"
 #include "postoffice/PostOfficeDirectoryFile.h"
 #include "postoffice/PostOfficePassword.h"
 #include "settings/SizerProfile.h"
@@ -44,7 +45,9 @@ PostOfficeLibrary::Result PostOfficeStore::VimOpenPostOffice(const QString& loca
     case PostOfficeDirectoryFile::Outcome::UnsupportedVersion: return UnsupportedVersion;
     default: return NotAPostOffice;
     }
-    if (header.name.compare(name, Qt::CaseInsensitive) != 0 || !PostOfficePassword::IsWellFormed(header.password))
+    // The page's own rule, the case of A to Z only: a name that it counts as
+    // another post office must not open this one.
+    if (!CPostOffice::IsSameName(header.name, name) || !PostOfficePassword::IsWellFormed(header.password))
         return NotAPostOffice;
     if (!PostOfficePassword::Verify(password, header.password))
         return WrongPassword;

@@ -5,10 +5,12 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,19 @@ constexpr qsizetype FlushBytes = 64 * 1024;
 QString Reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The new file while it is written, for the signal handler below.
+char g_unfinished[PATH_MAX];
+
+void RemoveUnfinishedAndEnd(int signal)
+{
+    ::unlink(g_unfinished);
+    // The default action ends the program as the signal would have, once this handler returns.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
 }
 
 }
@@ -30,6 +45,24 @@ PostOfficeStoreWriter::PostOfficeStoreWriter(const QString& location)
 PostOfficeStoreWriter::~PostOfficeStoreWriter()
 {
     Discard();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+// 0, or the reason the directory could not be locked. On a file system
+// without locks the change goes on unlocked rather than not at all.
+int PostOfficeStoreWriter::LockStore()
+{
+    m_lockFd = ::open(QFile::encodeName(m_location).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lockFd < 0)
+        return errno;
+    while (::flock(m_lockFd, LOCK_EX) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
 }
 
 QString PostOfficeStoreWriter::FilePath() const
@@ -39,12 +72,42 @@ QString PostOfficeStoreWriter::FilePath() const
 
 void PostOfficeStoreWriter::Discard()
 {
-    if (m_fd < 0)
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_newPath).constData());
+        m_fd = -1;
+        m_pending.clear();
+    }
+    UnguardNewFile();
+}
+
+// A signal ignored, as under nohup, stays ignored.
+void PostOfficeStoreWriter::GuardNewFile()
+{
+    const QByteArray path = QFile::encodeName(m_newPath);
+    if (path.size() >= qsizetype(sizeof g_unfinished))
         return;
-    ::close(m_fd);
-    ::unlink(QFile::encodeName(m_newPath).constData());
-    m_fd = -1;
-    m_pending.clear();
+    std::memcpy(g_unfinished, path.constData(), size_t(path.size()) + 1);
+    struct sigaction remove {};
+    remove.sa_handler = RemoveUnfinishedAndEnd;
+    sigemptyset(&remove.sa_mask);
+    for (int signal : EndingSignals)
+        sigaddset(&remove.sa_mask, signal);
+    for (size_t i = 0; i < std::size(EndingSignals); ++i) {
+        ::sigaction(EndingSignals[i], nullptr, &m_previous[i]);
+        if (m_previous[i].sa_handler != SIG_IGN)
+            ::sigaction(EndingSignals[i], &remove, nullptr);
+    }
+    m_guarded = true;
+}
+
+void PostOfficeStoreWriter::UnguardNewFile()
+{
+    if (!m_guarded)
+        return;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+        ::sigaction(EndingSignals[i], &m_previous[i], nullptr);
+    m_guarded = false;
 }
 
 bool PostOfficeStoreWriter::Fail(Failure failure, const QString& error)
@@ -76,6 +139,7 @@ bool PostOfficeStoreWriter::StartFile(int mode)
     }
     if (m_fd < 0)
         return FailWriting(EEXIST);
+    GuardNewFile();
     // A replaced store keeps its permissions; a new one gets the umask's.
     if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0)
         return FailWriting(errno);
@@ -112,6 +176,10 @@ bool PostOfficeStoreWriter::Create(const PostOfficeDirectoryFile::Header& header
     if (!PostOfficeDirectoryFile::IsValidName(header.name))
         return Fail(Failure::BadData,
                     QStringLiteral("the post office name must be one word without blanks: \"%1\"").arg(header.name));
+    if (!QDir().mkpath(m_location))
+        return Fail(Failure::CannotWrite, QStringLiteral("cannot create the directory %1").arg(m_location));
+    if (const int error = LockStore())
+        return Fail(Failure::CannotWrite, QStringLiteral("cannot lock %1: %2").arg(m_location, Reason(error)));
     struct stat existing {};
     const bool exists = ::lstat(QFile::encodeName(FilePath()).constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
@@ -120,14 +188,15 @@ bool PostOfficeStoreWriter::Create(const PostOfficeDirectoryFile::Header& header
     if (exists && !force)
         return Fail(Failure::CannotWrite,
                     QStringLiteral("%1 already holds a post office store; use --force to replace it").arg(m_location));
-    if (!QDir().mkpath(m_location))
-        return Fail(Failure::CannotWrite, QStringLiteral("cannot create the directory %1").arg(m_location));
     m_header = header;
     return StartFile(exists ? int(existing.st_mode & 07777) : -1);
 }
 
 bool PostOfficeStoreWriter::Open(const QString& newPassword)
 {
+    if (const int error = LockStore())
+        return Fail(Failure::NoInput,
+                    QStringLiteral("%1 is not a post office store: %2").arg(m_location, Reason(error)));
     QFile current;
     QString error;
     if (!PostOfficeDirectoryFile::OpenRegular(current, FilePath(), false, error))
@@ -186,5 +255,6 @@ bool PostOfficeStoreWriter::Commit()
         ::unlink(QFile::encodeName(m_newPath).constData());
         return FailWriting(error);
     }
+    UnguardNewFile();
     return true;
 }

@@ -61,6 +61,7 @@ private slots:
     void cancellingTheLoginLeavesTheEntry();
     void moveAllWithAnUnreadAndAReadEntry();
     void movingBackAndAgainNeedsNoNewRead();
+    void movingEachBackLeavesNoStorage();
     void moveAllBackZeroesTheTotals();
     void namesDifferingInCaseAreOnePostOffice();
     void alreadySelectedNameIsReportedAsTyped();
@@ -389,6 +390,38 @@ void TestAutoDetectPage::movingBackAndAgainNeedsNoNewRead()
     QCOMPARE(page->m_storageTotal->text(), QStringLiteral("3.0"));
     QCOMPARE(g_pTotals->m_nPostOffices, 1);
     QVERIFY(m_wizard->Wizard()->NextButton()->isEnabled());
+}
+
+// Storages whose sum a float cannot hold exactly: taken away one by one in
+// another order than they were added, they left -0.0 MB behind.
+void TestAutoDetectPage::movingEachBackLeavesNoStorage()
+{
+    const QList<std::pair<QString, qint64>> sizes = {
+        {QStringLiteral("HQ"), 29042508}, {QStringLiteral("WEST"), 40764472}, {QStringLiteral("EAST"), 141335}};
+    for (const auto& [name, bytes] : sizes) {
+        TestStores::MakeFile(Location(name + QStringLiteral("/rest.dat")), 0);
+        TestStores::MakeFile(Location(name + QStringLiteral("/rest.dat")), bytes - StoreBytes(name));
+        QCOMPARE(StoreBytes(name), bytes);
+    }
+    AddHQ();
+    CAutoDetectPage* page = Page();
+    m_dialogs->Then(Login(QString(), QString(), Password));
+    m_dialogs->Then(Login(QString(), QString(), Password));
+    Click(CAutoDetectPage::AddAllId);
+    QCOMPARE(Entries(page->m_selectedList),
+             QStringList({QStringLiteral("HQ"), QStringLiteral("WEST"), QStringLiteral("EAST")}));
+    QCOMPARE(page->m_storageTotal->text(), Storage(29042508 + 40764472 + 141335));
+
+    const QList<std::pair<QString, QString>> removals = {{QStringLiteral("HQ"), Storage(40764472 + 141335)},
+                                                         {QStringLiteral("EAST"), Storage(40764472)},
+                                                         {QStringLiteral("WEST"), QStringLiteral("0.0")}};
+    for (const auto& [name, left] : removals) {
+        ClickEntry(page->m_selectedList, name);
+        Click(CAutoDetectPage::RemoveId);
+        QCOMPARE(page->m_storageTotal->text(), left);
+    }
+    QCOMPARE(g_pTotals->m_fStorageMB, 0.0f);
+    QCOMPARE(page->m_usersTotal->text(), QStringLiteral("0"));
 }
 
 void TestAutoDetectPage::moveAllBackZeroesTheTotals()

@@ -119,6 +119,11 @@ void TestPostOfficeReader::openResults_data()
 
     QTest::newRow("success") << "store" << "HQ" << Password << 0 << "Success";
     QTest::newRow("name in other case") << "store" << "hq" << Password << 0 << "Success";
+    // The page counts a name that differs beyond A to Z as another post office:
+    // opened under it, one store would be added and counted twice.
+    QTest::newRow("A to Z in other case") << "Zürich" << QStringLiteral("zÜRICH") << Password << 0 << "Success";
+    QTest::newRow("other case beyond A to Z")
+        << "Zürich" << QStringLiteral("ZüRICH") << Password << 6 << "Can not open post office";
     QTest::newRow("wrong password") << "store" << "HQ" << "s3cret-pass" << 3 << "Invalid Password";
     QTest::newRow("empty password") << "store" << "HQ" << "" << 3 << "Invalid Password";
     QTest::newRow("version 2") << "version2" << "HQ" << Password << 4 << "Can not support version";
@@ -146,6 +151,8 @@ void TestPostOfficeReader::openResults()
     const QString location = Location(QStringLiteral("HQ"));
     if (setup == QLatin1String("store") || setup == QLatin1String("huge"))
         TestStores::Make(location, QStringLiteral("HQ"), Password, TestStores::Users(3, QStringLiteral("HQ")));
+    if (setup == QStringLiteral("Zürich"))
+        TestStores::Make(location, QStringLiteral("ZÜRICH"), Password, TestStores::Users(3, QStringLiteral("ZÜRICH")));
     if (setup == QLatin1String("version2"))
         TestStores::Make(location, QStringLiteral("HQ"), Password, {}, 2);
     if (setup == QLatin1String("huge")) {

@@ -13,8 +13,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,10 +49,16 @@ private slots:
     void badInput();
     void helpAndVersion_data();
     void helpAndVersion();
+    void argumentNotUtf8IsRefused_data();
+    void argumentNotUtf8IsRefused();
     void csvToListingRoundTrip();
+    void importFromAPipe();
+    void signalWhileWritingLeavesNoFileBehind_data();
+    void signalWhileWritingLeavesNoFileBehind();
     void createdStoreIsReadWithItsPassword();
     void changingThePassword();
     void addingEntries();
+    void aChangeWaitsForTheOneBefore();
     void storeFileThatIsNotARegularFile_data();
     void storeFileThatIsNotARegularFile();
     void byteOrderMarkIsSkipped();
@@ -60,7 +69,7 @@ private slots:
     void passwordStaysOutOfCoreDumps();
 
 private:
-    Run Tool(const QStringList& args) const;
+    Run Tool(const QStringList& args, const QString& program = QStringLiteral(SIZER_POSTOFFICE_TOOL)) const;
     QString Path(const QString& name) const { return QDir(m_home->WorkDir()).filePath(name); }
     void WriteFile(const QString& name, const QByteArray& bytes) const;
     QString StoreFile() const { return QDir(Path(QStringLiteral("HQ"))).filePath(PostOfficeDirectoryFile::FileName); }
@@ -78,10 +87,10 @@ void TestPostOfficeTool::cleanup()
     m_home.reset();
 }
 
-Run TestPostOfficeTool::Tool(const QStringList& args) const
+Run TestPostOfficeTool::Tool(const QStringList& args, const QString& program) const
 {
     QProcess process;
-    process.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    process.setProgram(program);
     process.setArguments(args);
     process.start();
     process.closeWriteChannel();
@@ -116,6 +125,12 @@ void TestPostOfficeTool::badInput_data()
                                     << "Unknown option 'verbose'.";
     QTest::newRow("create without location") << false << QStringList{"create", "--name", "HQ", "--password-file", pw}
                                              << none << 64 << "create needs the store's location";
+    // As from a script whose variable for the location is unset.
+    QTest::newRow("create with an empty location")
+        << false << QStringList{"create", "", "--name", "HQ", "--password-file", pw} << none << 64
+        << "the store's location is empty";
+    QTest::newRow("add-user with an empty location") << false << QStringList{"add-user", "", "Ann"} << none << 64
+                                                     << "the store's location is empty";
     QTest::newRow("create without name") << false << QStringList{"create", store, "--password-file", pw} << none << 64
                                          << "create needs --name";
     QTest::newRow("option without value") << false << QStringList{"create", store, "--name"} << none << 64
@@ -132,6 +147,12 @@ void TestPostOfficeTool::badInput_data()
     QTest::newRow("missing password file")
         << false << QStringList{"create", store, "--name", "HQ", "--password-file", "missing.txt"} << none << 66
         << "cannot read the password file missing.txt";
+    QTest::newRow("password file not UTF-8")
+        << false << QStringList{"create", store, "--name", "HQ", "--password-file", "latin1.txt"} << none << 65
+        << "the password file latin1.txt is not UTF-8 text";
+    QTest::newRow("current password file not UTF-8")
+        << true << QStringList{"passwd", store, "--current-password-file", "latin1.txt", "--password-file", pw} << none
+        << 65 << "the password file latin1.txt is not UTF-8 text";
     QTest::newRow("empty password file") << false
                                          << QStringList{"create", store, "--name", "HQ", "--password-file", "empty.txt"}
                                          << none << 65 << "holds no password on its first line";
@@ -154,6 +175,9 @@ void TestPostOfficeTool::badInput_data()
                                                   << "entries.csv:1: a post office's name and address must each be one word";
     QTest::newRow("CSV empty name") << true << QStringList{"import", store, "entries.csv"}
                                     << QByteArray("user,,HQ\n") << 65 << "entries.csv:1: the name is empty";
+    QTest::newRow("CSV not UTF-8") << true << QStringList{"import", store, "entries.csv"}
+                                   << QByteArray("user,Ann,HQ\nuser,M\xfcller,HQ\n") << 65
+                                   << "entries.csv:2: the line is not UTF-8 text; nothing was imported";
     QTest::newRow("import into no store") << false << QStringList{"import", store, "entries.csv"}
                                           << QByteArray("user,Ann,HQ\n") << 66 << "is not a post office store";
     QTest::newRow("add-user without a name") << true << QStringList{"add-user", store} << none << 64
@@ -178,6 +202,7 @@ void TestPostOfficeTool::badInput()
     WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
     WriteFile(QStringLiteral("wrong.txt"), "not-it\n");
     WriteFile(QStringLiteral("empty.txt"), "\n");
+    WriteFile(QStringLiteral("latin1.txt"), "p\xe4sse\n");
     if (!csv.isEmpty())
         WriteFile(QStringLiteral("entries.csv"), csv);
     QByteArray before;
@@ -238,6 +263,39 @@ void TestPostOfficeTool::helpAndVersion()
         QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
 }
 
+// A byte that is not UTF-8 in an argument, as a shell passes it from a name
+// in another encoding: refused, rather than read with a replacement
+// character as another name (create made a store at such a name).
+void TestPostOfficeTool::argumentNotUtf8IsRefused_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("create location") << "create \"$(printf 'Z\\374rich')\" --name HQ --password-file password.txt";
+    QTest::newRow("create name") << "create NEW --name \"$(printf 'Z\\374rich')\" --password-file password.txt";
+    QTest::newRow("add-user name") << "add-user HQ \"$(printf 'M\\374ller')\"";
+    QTest::newRow("list location") << "list \"$(printf 'Z\\374rich')\"";
+}
+
+void TestPostOfficeTool::argumentNotUtf8IsRefused()
+{
+    QFETCH(QString, arguments);
+    WriteFile(QStringLiteral("password.txt"), Password.toUtf8() + '\n');
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray store = file.readAll();
+    const QStringList before = QDir(m_home->WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Run run = Tool({QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
+                          QStringLiteral(SIZER_POSTOFFICE_TOOL)},
+                         QStringLiteral("/bin/sh"));
+    QCOMPARE(run.exitCode, 64);
+    QVERIFY2(run.err.contains(QStringLiteral("is not UTF-8 text")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(m_home->WorkDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), store);
+}
+
 void TestPostOfficeTool::csvToListingRoundTrip()
 {
     TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
@@ -275,6 +333,64 @@ void TestPostOfficeTool::csvToListingRoundTrip()
     QCOMPARE(reader.m_nPostOffices, 1);
     QCOMPARE(int(reader.m_discovered.size()), 2);
     QCOMPARE(reader.m_discovered[0]->m_strLocation, Path(QStringLiteral("EAST")));
+}
+
+// A CSV file that is a pipe, as from a conversion ("iconv ... | import HQ
+// /dev/stdin"): every line is imported, also those that come late.
+void TestPostOfficeTool::importFromAPipe()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("/dev/stdin")});
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    tool.write("user,Ann,HQ\n");
+    QVERIFY(tool.waitForBytesWritten());
+    QTest::qWait(300);
+    tool.write("user,Bob,HQ\n");
+    tool.closeWriteChannel();
+    QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QVERIFY2(list.out.contains(QStringLiteral("45\tAnn at HQ\n45\tBob at HQ\n")), qPrintable(list.out));
+}
+
+// Ended while the new directory file is written (Ctrl+C on a long import):
+// the store stays as it was, with no part-written file beside it that a read
+// would count as storage.
+void TestPostOfficeTool::signalWhileWritingLeavesNoFileBehind_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestPostOfficeTool::signalWhileWritingLeavesNoFileBehind()
+{
+    QFETCH(int, signal);
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    const QDir store(Path(QStringLiteral("HQ")));
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("import"), QStringLiteral("HQ"), QStringLiteral("/dev/stdin")});
+    // As from a terminal, whatever this test inherited (a background job ignores SIGINT).
+    tool.setChildProcessModifier([signal] { ::signal(signal, SIG_DFL); });
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    tool.write("user,Ann,HQ\n");
+    // The rest of the CSV file is still to come.
+    QTRY_COMPARE_WITH_TIMEOUT(store.entryList(QDir::Files | QDir::Hidden).size(), 2, 30000);
+    QVERIFY(::kill(pid_t(tool.processId()), signal) == 0);
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(store.entryList(QDir::Files | QDir::Hidden), QStringList {PostOfficeDirectoryFile::FileName});
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestPostOfficeTool::createdStoreIsReadWithItsPassword()
@@ -350,6 +466,38 @@ void TestPostOfficeTool::addingEntries()
 
 // A store's files are regular files: a link in the directory file's place is
 // neither written through nor read, and a FIFO does not hold the tool up.
+// Two changes at once, as from a script run in parallel: the second one
+// builds on what the first has written. The test is the first, writing while
+// it holds the store as a writer would; the tool's change must wait for it.
+void TestPostOfficeTool::aChangeWaitsForTheOneBefore()
+{
+    TestStores::Make(Path(QStringLiteral("HQ")), QStringLiteral("HQ"), Password, {});
+    const int directory
+        = ::open(QFile::encodeName(Path(QStringLiteral("HQ"))).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(directory >= 0);
+    QVERIFY(::flock(directory, LOCK_EX) == 0);
+    QFile file(StoreFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray changed = file.readAll() + "45\tBeta at HQ\n";
+    file.close();
+
+    QProcess tool;
+    tool.setProgram(QStringLiteral(SIZER_POSTOFFICE_TOOL));
+    tool.setArguments({QStringLiteral("add-user"), QStringLiteral("HQ"), QStringLiteral("Alpha")});
+    tool.start();
+    QVERIFY(tool.waitForStarted());
+    // Time for a change that does not wait to be written; one that waits is still running.
+    tool.waitForFinished(1500);
+    WriteFile(QStringLiteral("HQ/beta.new"), changed);
+    QVERIFY(QFile::remove(StoreFile()) && QFile::rename(Path(QStringLiteral("HQ/beta.new")), StoreFile()));
+    ::close(directory);
+
+    QVERIFY(tool.state() == QProcess::NotRunning || tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const Run list = Tool({QStringLiteral("list"), QStringLiteral("HQ")});
+    QVERIFY2(list.out.contains(QStringLiteral("45\tBeta at HQ\n45\tAlpha at HQ\n")), qPrintable(list.out));
+}
+
 void TestPostOfficeTool::storeFileThatIsNotARegularFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -504,6 +652,9 @@ void TestPostOfficeTool::signalAtThePromptRestoresTheTerminal()
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), signal);
     QVERIFY(terminal.EchoOn());
+    // Nothing was begun in the store before the passwords were in.
+    QCOMPARE(QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList {PostOfficeDirectoryFile::FileName});
 }
 
 // SIGQUIT at the second prompt of passwd, with the current password read and
@@ -528,6 +679,8 @@ void TestPostOfficeTool::passwordStaysOutOfCoreDumps()
     QCOMPARE(WTERMSIG(status), SIGQUIT);
     QVERIFY(!WCOREDUMP(status));
     QVERIFY(!QFile::exists(Path(QStringLiteral("core"))));
+    QCOMPARE(QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList {PostOfficeDirectoryFile::FileName});
 }
 
 SIZER_TEST_CLASS(TestPostOfficeTool)

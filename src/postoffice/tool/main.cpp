@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstdio>
@@ -121,8 +122,16 @@ std::optional<QString> ReadPassword(const QString& file, const char* prompt, boo
         QByteArray line = in.readLine(4096);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        QString password = QString::fromUtf8(line);
+        // Read with replacement characters, every password of another
+        // encoding of that length would be the same one.
+        const bool utf8 = line.isValidUtf8();
+        QString password = utf8 ? QString::fromUtf8(line) : QString();
         PasswordMemory::Wipe(line);
+        if (!utf8) {
+            code = DataError;
+            error = QStringLiteral("the password file %1 is not UTF-8 text").arg(file);
+            return std::nullopt;
+        }
         if (password.isEmpty()) {
             code = DataError;
             error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);
@@ -296,9 +305,16 @@ int Import(const Arguments& args)
         return Fail(DataError, QStringLiteral("%1:%2: %3; nothing was imported").arg(csv.fileName()).arg(number).arg(why));
     };
     int number = 0;
-    while (!csv.atEnd()) {
-        QString line = QString::fromUtf8(csv.readLine());
+    // Up to the end a read finds, not atEnd(): a pipe is at its end whenever
+    // the next line has not been sent yet.
+    for (QByteArray bytes = csv.readLine(); !bytes.isEmpty(); bytes = csv.readLine()) {
+        // Refused rather than read with replacement characters, which would
+        // take the place of the letters of another encoding in the store.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString line = utf8.decode(bytes);
         ++number;
+        if (utf8.hasError())
+            return bad(number, QStringLiteral("the line is not UTF-8 text"));
         if (number == 1 && line.startsWith(QChar(0xfeff)))
             line.remove(0, 1);
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
@@ -334,22 +350,28 @@ int Import(const Arguments& args)
     return Ok;
 }
 
-int List(const Arguments& args)
+// The store's directory file, read up to its entries; without writing anything.
+int OpenStore(const QString& location, QFile& file, PostOfficeDirectoryFile::Header& header)
 {
-    if (args.positional.size() != 1)
-        return Fail(Usage, QStringLiteral("list needs the store's location"));
-    PostOfficeStoreWriter writer(args.positional[0]);
-    QFile file;
     QString error;
-    if (!PostOfficeDirectoryFile::OpenRegular(file, writer.FilePath(), false, error))
-        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(args.positional[0], error));
-    PostOfficeDirectoryFile::Header header;
+    if (!PostOfficeDirectoryFile::OpenRegular(file, PostOfficeStoreWriter(location).FilePath(), false, error))
+        return Fail(NoInput, QStringLiteral("%1 is not a post office store: %2").arg(location, error));
     switch (PostOfficeDirectoryFile::ReadHeader(file, header)) {
-    case PostOfficeDirectoryFile::Outcome::Ok: break;
+    case PostOfficeDirectoryFile::Outcome::Ok: return Ok;
     case PostOfficeDirectoryFile::Outcome::UnsupportedVersion:
         return Fail(DataError, QStringLiteral("store version %1 is not supported").arg(header.version));
     default: return Fail(DataError, QStringLiteral("%1: the header is not well formed").arg(file.fileName()));
     }
+}
+
+int List(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return Fail(Usage, QStringLiteral("list needs the store's location"));
+    QFile file;
+    PostOfficeDirectoryFile::Header header;
+    if (const int code = OpenStore(args.positional[0], file, header))
+        return code;
     std::printf("Post office %s, store version %d\n", qPrintable(header.name), header.version);
     QByteArray line;
     PostOfficeLibrary::Entry entry;
@@ -376,16 +398,20 @@ int ChangePassword(const Arguments& args)
 {
     if (args.positional.size() != 1)
         return Fail(Usage, QStringLiteral("passwd needs the store's location"));
-    PostOfficeStoreWriter check(args.positional[0]);
-    if (const int code = OpenForAdding(check))
+    // Only read before the prompts: a signal at one ends the program with
+    // nothing begun in the store's directory.
+    QFile file;
+    PostOfficeDirectoryFile::Header header;
+    if (const int code = OpenStore(args.positional[0], file, header))
         return code;
+    file.close();
     int code = Ok;
     QString error;
     std::optional<QString> current
         = ReadPassword(args.currentPasswordFile, "Current post office password: ", false, code, error);
     if (!current)
         return Fail(code, error);
-    const bool right = PostOfficePassword::Verify(*current, check.Header().password);
+    const bool right = PostOfficePassword::Verify(*current, header.password);
     PasswordMemory::Wipe(*current);
     if (!right)
         return Fail(NoPermission, QStringLiteral("the current password is not right"));
@@ -406,6 +432,13 @@ int ChangePassword(const Arguments& args)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // Qt reads arguments as UTF-8 and puts a replacement character for any
+    // other byte: a name in another encoding would become another name.
+    for (int i = 1; i < argc; ++i) {
+        if (!QByteArrayView(argv[i]).isValidUtf8())
+            return Fail(Usage, QStringLiteral("the argument \"%1\" is not UTF-8 text; names and locations are UTF-8")
+                                   .arg(QString::fromLocal8Bit(argv[i])));
+    }
     bool help = false;
     bool version = false;
     QString error;
@@ -433,5 +466,8 @@ int main(int argc, char* argv[])
         std::fputs(UsageText, stderr);
         return args->command.isEmpty() ? Usage : Fail(Usage, QStringLiteral("unknown command \"%1\"").arg(args->command));
     }
+    // Every command's first argument; an empty one would name the working directory.
+    if (!args->positional.isEmpty() && args->positional.first().isEmpty())
+        return Fail(Usage, QStringLiteral("the store's location is empty"));
     return command->second(*args);
 }

@@ -254,10 +254,15 @@ void CAutoDetectPage::OnRemove()
         return;
     delete m_selectedList->takeItem(index);
     g_pTotals->m_nUsers -= record->m_nUsers;
-    g_pTotals->m_fStorageMB -= record->m_fStorageMB;
     g_pTotals->m_nPostOffices -= record->m_nPostOffices;
-    UpdateTotalsDisplay();
     g_pPostOffices->Deselect(index);
+    // Summed afresh rather than taken away: a float sum does not give its
+    // parts back exactly, and nothing selected could show -0.0.
+    float storageMB = 0.0f;
+    for (const CPostOffice* selected : g_pPostOffices->Selected())
+        storageMB += selected->m_fStorageMB;
+    g_pTotals->m_fStorageMB = storageMB;
+    UpdateTotalsDisplay();
     m_availableList->addItem(record->m_strName);
     m_btnRemove->setEnabled(false);
     m_btnAddAll->setEnabled(true);

@@ -16,6 +16,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
@@ -24,6 +26,21 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+QtMessageHandler g_toolkitMessages = nullptr;
+
+// Without a display that it can open, the toolkit ends the start with a fatal
+// message, an abort with a core dump, and advises reinstalling; but no desktop
+// session is the user's situation, not a fault of the program.
+void EndStartWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        g_toolkitMessages(type, context, message);
+        return;
+    }
+    std::fputs("tessaline-sizer: the wizard needs a desktop session (X11 or Wayland), and none could be opened\n",
+               stderr);
+    std::_Exit(1);
+}
 
 void OnTerminationSignal(int signal)
 {
@@ -65,7 +82,9 @@ extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[]
     // one raises it, and later ones stay in the heap (160 KB more at first paint).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const FontPreload fonts;
+    g_toolkitMessages = qInstallMessageHandler(EndStartWithoutDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(g_toolkitMessages);
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
@@ -112,6 +131,9 @@ extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[]
 
     // Only the wizard makes workspaces, so only its start clears away those of killed ones.
     ReportWorkspace::RemoveStale();
+    // A lost display connection ends the program through exit() in the toolkit,
+    // past the clean-up below; the workspace goes all the same.
+    std::atexit([] { ReportWorkspace::Remove(); });
     theApp.InitInstance();
     const int exitCode = theApp.ExitInstance();
     if (caughtSignal) {

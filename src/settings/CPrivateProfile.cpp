@@ -15,6 +15,14 @@
 
 namespace {
 
+// Windows editors begin a UTF-8 file with this mark; it is no part of the first line.
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QByteArray WithoutByteOrderMark(const QByteArray& bytes)
+{
+    return bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+}
+
 // The line without its line ending and surrounding blanks.
 QByteArray Content(const QByteArray& line)
 {
@@ -45,10 +53,12 @@ bool Same(const QString& a, const QByteArray& b)
 }
 
 // The lines of the file, each without its "\n"; a CR before it stays part of the line.
+// A byte order mark is kept apart and written back as it was.
 class ProfileText {
 public:
     explicit ProfileText(const QByteArray& bytes)
-        : m_lines(bytes.split('\n'))
+        : m_byteOrderMark(bytes.startsWith(ByteOrderMark))
+        , m_lines(WithoutByteOrderMark(bytes).split('\n'))
     {
         if (m_lines.size() > 1 && m_lines.back().isEmpty())
             m_lines.removeLast(); // the file's closing line feed
@@ -115,9 +125,14 @@ public:
         m_lines.append(entry);
     }
 
-    QByteArray Bytes() const { return m_lines.isEmpty() ? QByteArray() : m_lines.join('\n') + '\n'; }
+    QByteArray Bytes() const
+    {
+        return (m_byteOrderMark ? ByteOrderMark : QByteArray())
+            + (m_lines.isEmpty() ? QByteArray() : m_lines.join('\n') + '\n');
+    }
 
 private:
+    bool m_byteOrderMark;
     QByteArrayList m_lines;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -177,6 +178,15 @@ struct PendingCandidate {
 };
 
 // What one computation needs and what it has found so far.
+// True once the program has been told to end (a termination signal ends every
+// event loop): a loop started then returns at once, with a code that is not 0.
+bool ProgramEnding()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    return loop.exec(QEventLoop::ExcludeUserInputEvents) != 0;
+}
+
 class SolutionRun {
 public:
     SolutionRun(CSizingInputs& inputs, PerfDataFile& file, int singleServerLimit, int& configuratorCheck,
@@ -194,7 +204,7 @@ public:
     }
 
     bool Wanted() const { return m_inputs.m_solutions.m_nCount < MaxSolutions && !Stopped(); }
-    bool Stopped() const { return m_progress.CloseRequested(); }
+    bool Stopped() const { return m_ending || m_progress.CloseRequested(); }
     const QString& LastErrorText() const { return m_lastErrorText; }
 
     // Appends or drops the front candidate once its outcome is known.
@@ -248,8 +258,10 @@ public:
     {
         if (m_pending.empty())
             return false;
-        // The window stays painted, but the wizard takes no input meanwhile.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        // The progress window stays painted and takes its Escape and close box;
+        // being modal, it keeps all other input from the wizard.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_ending = ProgramEnding();
         return true;
     }
 
@@ -318,6 +330,7 @@ private:
     int m_lineCount = 0;
     int m_nextReport = 0;   // one comparison per line instead of a division
     bool m_closing = false; // the user's close, as seen in the last report
+    bool m_ending = false;  // the program was told to end while an answer was awaited
     bool m_atEnd = false;
 };
 

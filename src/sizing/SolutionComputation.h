@@ -36,8 +36,8 @@ std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs
 // separator) and returns 1 when at least one solution was stored. While
 // configuratorCheck is 1 each candidate is checked through checker; an
 // unreachable judge turns it to 0 for the rest of the run. When the user closes
-// the program meanwhile (progress.CloseRequested()), reading stops and 0 comes
-// back without a message.
+// the program meanwhile (progress.CloseRequested()), or it is told to end while
+// an answer is awaited, reading stops and 0 comes back without a message.
 int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServerUsers, int& configuratorCheck,
                      const CandidateChecker& checker, ProgressService& progress, const ComputationHooks& hooks = {},
                      int maxChecksInFlight = MaxChecksInFlight);

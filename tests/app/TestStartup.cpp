@@ -77,6 +77,8 @@ private slots:
     void aSavedReportsFolderStartsTheRealProgram();
     void wizardRefusesUnknownArguments_data();
     void wizardRefusesUnknownArguments();
+    void startWithoutADisplayEndsWithItsReason_data();
+    void startWithoutADisplayEndsWithItsReason();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused_data();
     void startLoadsNoLibraryTheFirstWindowLeavesUnused();
     void scanFeedsTheSessionRecords();
@@ -299,6 +301,42 @@ void TestStartup::wizardRefusesUnknownArguments()
     QVERIFY2(errors.contains(QStringLiteral("tessaline-sizer: %1\nTry 'tessaline-sizer --help' for more information.\n")
                                  .arg(message)),
              qPrintable(errors));
+}
+
+void TestStartup::startWithoutADisplayEndsWithItsReason_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no display at all") << QString() << QStringList();
+    QTest::newRow("a display that nothing serves") << QStringLiteral(":9753") << QStringList();
+    QTest::newRow("a platform that does not exist")
+        << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("bogus")};
+}
+
+// Not a crash: no abort and core dump, and no advice to reinstall.
+void TestStartup::startWithoutADisplayEndsWithItsReason()
+{
+    QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
+    m_home->CopyShippedData();
+    QProcess program;
+    program.setWorkingDirectory(m_home->WorkDir());
+    QProcessEnvironment env = ProgramEnvironment();
+    for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("TESSALINE_SIZER_ANSWERS")})
+        env.remove(name);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(SIZER_EXECUTABLE), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(errors.contains(QStringLiteral("tessaline-sizer: the wizard needs a desktop session (X11 or Wayland), "
+                                            "and none could be opened\n")),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("Reinstalling")), qPrintable(errors));
 }
 
 // The network side, the desktop's GIO, the crypto library and the image plugins other than PNG

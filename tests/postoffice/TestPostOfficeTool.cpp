@@ -47,6 +47,8 @@ private slots:
 
     void badInput_data();
     void badInput();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void argumentNotUtf8IsRefused_data();
     void argumentNotUtf8IsRefused();
     void csvToListingRoundTrip();
@@ -227,6 +229,38 @@ void TestPostOfficeTool::badInput()
     QVERIFY(!run.err.contains(Password));
     const QStringList leftovers = QDir(Path(QStringLiteral("HQ"))).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(leftovers.size() <= 1, qPrintable(leftovers.join(QLatin1Char(' '))));
+}
+
+void TestPostOfficeTool::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<bool>("whole");
+
+    const QString usage = QStringLiteral("Usage:\n  tessaline-postoffice create LOCATION");
+    const QString version = QStringLiteral("tessaline-postoffice 1.0\n");
+    QTest::newRow("--help") << QStringList{"--help"} << usage << false;
+    QTest::newRow("-h") << QStringList{"-h"} << usage << false;
+    QTest::newRow("help") << QStringList{"help"} << usage << false;
+    QTest::newRow("--version") << QStringList{"--version"} << version << true;
+    QTest::newRow("-v") << QStringList{"-v"} << version << true;
+    QTest::newRow("--version after a command") << QStringList{"list", "HQ", "--version"} << version << true;
+}
+
+// Either is answered on standard output with success, whatever else the command line holds.
+void TestPostOfficeTool::helpAndVersion()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, out);
+    QFETCH(bool, whole);
+
+    const Run run = Tool(args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    if (whole)
+        QCOMPARE(run.out, out);
+    else
+        QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
 }
 
 // A byte that is not UTF-8 in an argument, as a shell passes it from a name

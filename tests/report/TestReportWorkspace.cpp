@@ -59,11 +59,15 @@ QString Quoted(const QString& path)
     return QLatin1Char('\'') + path + QLatin1Char('\'');
 }
 
-// The real wizard, offscreen, in home, once a workspace holds just the two copies; that workspace in dir.
-bool StartWizard(QProcess& program, const TestHome& home, QString& dir)
+// The real wizard, offscreen or on the X display given, in home, once a
+// workspace holds just the two copies; that workspace in dir.
+bool StartWizard(QProcess& program, const TestHome& home, QString& dir, const QString& display = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("TEMP"), home.TempDir());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.ConfigDir());
     program.setProcessEnvironment(env);
@@ -124,6 +128,7 @@ private slots:
     void cancelOnTheConnectionWarningLeavesNothingBehind();
     void terminationSignalLeavesNothingBehind_data();
     void terminationSignalLeavesNothingBehind();
+    void lostDisplayLeavesNothingBehind();
     void tempRootThatOthersMayWriteIsRefused_data();
     void tempRootThatOthersMayWriteIsRefused();
     void swappedWorkspaceLeadsNothingOutside();
@@ -314,6 +319,31 @@ void TestReportWorkspace::terminationSignalLeavesNothingBehind()
     ::kill(pid_t(program.processId()), signal);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(Entries(m_home->TempDir()).isEmpty(), qPrintable(Entries(m_home->TempDir()).join(QLatin1Char(' '))));
+}
+
+void TestReportWorkspace::lostDisplayLeavesNothingBehind()
+{
+    m_home->CopyShippedData();
+    // A real X server that names its free display on standard output.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    QVERIFY(server.waitForStarted());
+    QDeadlineTimer deadline(20000);
+    while (!server.canReadLine() && !deadline.hasExpired())
+        server.waitForReadyRead(100);
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    QVERIFY2(display.size() > 1, "Xvfb named no display");
+
+    QProcess program;
+    QString dir;
+    const bool started = StartWizard(program, *m_home, dir, display);
+    server.terminate();
+    QVERIFY(server.waitForFinished(20000));
+    QVERIFY(started);
+    QVERIFY(program.waitForFinished(20000));
     QVERIFY2(Entries(m_home->TempDir()).isEmpty(), qPrintable(Entries(m_home->TempDir()).join(QLatin1Char(' '))));
 }
 

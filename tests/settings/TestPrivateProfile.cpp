@@ -17,6 +17,7 @@ private slots:
     void missingFileGivesDefault();
     void keysAreWrittenLiterallyAndReadWithoutCase();
     void foreignLinesSurviveAWrite();
+    void byteOrderMarkIsNoPartOfTheFirstLine();
     void plainIniReaderSeesTheValues();
     void unwritableProfileReportsFailure();
     void aSettledProfileStillSeesEveryChange();
@@ -79,6 +80,25 @@ void TestPrivateProfile::foreignLinesSurviveAWrite()
     QCOMPARE(profile.GetString(QStringLiteral("Other"), QStringLiteral("Colour")), QStringLiteral("blue"));
     QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor URL")), QStringLiteral("www.example.org"));
     QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QStringLiteral("Acme"));
+}
+
+// Windows editors begin a UTF-8 file with a byte order mark; the first section is still read, and the mark kept.
+void TestPrivateProfile::byteOrderMarkIsNoPartOfTheFirstLine()
+{
+    TestHome home;
+    TestHome::WriteFile(home.ProfilePath(), "\xEF\xBB\xBF[Vendor]\r\nVendor Name=Acme\r\n");
+    CPrivateProfile profile(home.ProfilePath());
+    QCOMPARE(profile.GetString(QStringLiteral("Vendor"), QStringLiteral("Vendor Name")), QStringLiteral("Acme"));
+
+    QVERIFY(profile.WriteString(QStringLiteral("Vendor"), QStringLiteral("Vendor URL"),
+                                QStringLiteral("www.acme.example")));
+    QCOMPARE(TestHome::ReadFile(home.ProfilePath()),
+             QByteArray("\xEF\xBB\xBF[Vendor]\r\nVendor Name=Acme\r\nVendor URL=www.acme.example\n"));
+
+    const std::optional<QList<CPrivateProfile::Line>> lines = profile.Lines();
+    QVERIFY(lines && lines->size() == 3);
+    QCOMPARE(int(lines->at(0).kind), int(CPrivateProfile::Line::Kind::Section));
+    QCOMPARE(lines->at(0).section, QStringLiteral("Vendor"));
 }
 
 void TestPrivateProfile::plainIniReaderSeesTheValues()

@@ -13,10 +13,16 @@
 #include "platform/ProcessExit.h"
 #include "sizing/CSizingInputs.h"
 #include "sizing/SolutionComputation.h"
+#include "sizing/ui/CSizerProgressDlg.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -85,6 +91,8 @@ private slots:
     void unreachableWithOkLeavesLaterComputationsUnchecked();
     void cancelClosesTheWizardAndEndsWithCodeZero();
     void cancelEndsARealProcessWithCodeZero();
+    void endingTheProgramStopsTheWaitForAnAnswer();
+    void escapeOnTheProgressWindowStopsTheWaitForAnAnswer();
 
 private:
     // Serves "a" accept, "r" reject, "u" unreachable for row k by letter k of behaviour.
@@ -315,6 +323,117 @@ void TestConfiguratorRuns::cancelEndsARealProcessWithCodeZero()
     for (const LoopbackHttpServer::Request& request : m_server->Requests())
         rows << RowOf(request);
     QVERIFY(rows.contains(1));
+}
+
+// A termination signal while a configurator does not answer ends the program
+// at once, not when the request's time-out runs out.
+void TestConfiguratorRuns::endingTheProgramStopsTheWaitForAnAnswer()
+{
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(3));
+    LoopbackHttpServer::Answer silent;
+    silent.kind = LoopbackHttpServer::Answer::Kind::NeverAnswer;
+    m_server->SetAnswer(silent);
+    constexpr int TimeoutSeconds = 20;
+    theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey,
+                              QString::number(TimeoutSeconds));
+
+    CSizingInputs inputs(500, 0.0);
+    RecordingMessageBoxes boxes(inputs, MessageResult::Ok);
+    int check = 1;
+    NullProgress progress;
+    QTimer::singleShot(0, [this] {
+        // What a termination signal does, once the first request is out: every event loop is told to end.
+        if (m_server->WaitForRequests(1))
+            QCoreApplication::exit(143);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const int found = ComputeSolutions(inputs, m_home->WorkDir() + QLatin1Char('/'), 1000, check,
+                                       ConfiguratorChecker(), progress);
+    const qint64 elapsedMs = clock.elapsed();
+    // The application loop takes the request back when it returns, as the program's does.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    QVERIFY2(elapsedMs < TimeoutSeconds * 1000 / 2, qPrintable(QString::number(elapsedMs)));
+    QCOMPARE(found, 0);
+    QCOMPARE(inputs.m_solutions.m_nCount, 0);
+    QCOMPARE(boxes.shown, QStringList());
+    QVERIFY(!m_server->Requests().isEmpty());
+}
+
+// Escape on "Sizer Progress", typed on a real X server while a configurator
+// does not answer, closes the program at once, not at the request's time-out.
+void TestConfiguratorRuns::escapeOnTheProgressWindowStopsTheWaitForAnAnswer()
+{
+    constexpr int TimeoutSeconds = 20;
+    if (qEnvironmentVariableIsSet("SIZER_ESCAPE_CHILD")) {
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::ConfiguratorURLKey,
+                                  qEnvironmentVariable("SIZER_CHILD_URL"));
+        theApp.WriteProfileString(SizerProfile::ConfiguratorSection, SizerProfile::TimeoutKey,
+                                  QString::number(TimeoutSeconds));
+        CSizingInputs inputs(500, 0.0);
+        int check = 1;
+        CSizerProgressDlg progress;
+        QElapsedTimer clock;
+        clock.start();
+        ComputeSolutions(inputs, qEnvironmentVariable("SIZER_CHILD_DATA"), 1000, check, ConfiguratorChecker(),
+                         progress);
+        std::printf("%s after %lld ms\n", progress.CloseRequested() ? "closing" : "not closing",
+                    static_cast<long long>(clock.elapsed()));
+        std::exit(0);
+    }
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+                 && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+             "Xvfb and xdotool are needed (scripts/deps installs them)");
+    TestHome::WriteFile(m_home->WorkDir() + QStringLiteral("/PerfData.txt"), Rows(3));
+    LoopbackHttpServer::Answer silent;
+    silent.kind = LoopbackHttpServer::Answer::Kind::NeverAnswer;
+    m_server->SetAnswer(silent);
+
+    // A real X server that names its free display on standard output.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24")});
+    QVERIFY(server.waitForStarted());
+    const QDeadlineTimer started(20000);
+    while (!server.canReadLine() && !started.hasExpired())
+        server.waitForReadyRead(100);
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    QVERIFY2(display.size() > 1, "Xvfb named no display");
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SIZER_ESCAPE_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("SIZER_CHILD_URL"), m_server->ConfiguratorUrl());
+    env.insert(QStringLiteral("SIZER_CHILD_DATA"), m_home->WorkDir() + QLatin1Char('/'));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("TestConfiguratorRuns"),
+                 QStringLiteral("escapeOnTheProgressWindowStopsTheWaitForAnAnswer")});
+    QVERIFY(child.waitForStarted());
+    // Once the request is out, the window is focused and Escape typed on it.
+    QVERIFY(m_server->WaitForRequests(1, 20000));
+    QProcess tool;
+    QProcessEnvironment toolEnv = QProcessEnvironment::systemEnvironment();
+    toolEnv.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(toolEnv);
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                           QStringLiteral("^Sizer Progress$"), QStringLiteral("windowfocus"),
+                                           QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(tool.waitForFinished(20000));
+    QCOMPARE(tool.exitCode(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 40000);
+    server.terminate();
+    server.waitForFinished(5000);
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("closing after (\\d+) ms")).match(out);
+    QVERIFY2(match.hasMatch(), qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+    QVERIFY2(match.captured(1).toInt() < TimeoutSeconds * 1000 / 2, qPrintable(out));
 }
 
 SIZER_TEST_CLASS(TestConfiguratorRuns)

@@ -77,17 +77,18 @@ struct Arguments {
 };
 
 // The options are the same for every command; a command ignores those it does not use.
-std::optional<Arguments> Parse(const QStringList& arguments, bool& help, QString& error)
+std::optional<Arguments> Parse(const QStringList& arguments, bool& help, bool& version, QString& error)
 {
     QCommandLineParser parser;
     const QCommandLineOption helpOption(QStringList {QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringList {QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption storeVersion(QStringLiteral("store-version"), QString(), QStringLiteral("N"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption currentPasswordFile(QStringLiteral("current-password-file"), QString(),
                                                  QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions({helpOption, name, storeVersion, passwordFile, currentPasswordFile, force});
+    parser.addOptions({helpOption, versionOption, name, storeVersion, passwordFile, currentPasswordFile, force});
     // Refused in the words of every program of the package ("Unknown option 'x'.").
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -98,6 +99,7 @@ std::optional<Arguments> Parse(const QStringList& arguments, bool& help, QString
     if (!parsed.positional.isEmpty())
         parsed.command = parsed.positional.takeFirst();
     help = parser.isSet(helpOption) || parsed.command == QLatin1String("help");
+    version = parser.isSet(versionOption);
     parsed.name = parser.value(name);
     parsed.storeVersion = parser.value(storeVersion);
     parsed.passwordFile = parser.value(passwordFile);
@@ -438,12 +440,17 @@ int main(int argc, char* argv[])
                                    .arg(QString::fromLocal8Bit(argv[i])));
     }
     bool help = false;
+    bool version = false;
     QString error;
-    const std::optional<Arguments> args = Parse(QCoreApplication::arguments(), help, error);
+    const std::optional<Arguments> args = Parse(QCoreApplication::arguments(), help, version, error);
     if (!args)
         return Fail(Usage, error + QStringLiteral(" (see --help)"));
     if (help) {
         std::fputs(UsageText, stdout);
+        return Ok;
+    }
+    if (version) {
+        std::printf("tessaline-postoffice %s\n", PROJECT_VERSION);
         return Ok;
     }
     static const std::map<QString, int (*)(const Arguments&)> commands = {

@@ -125,6 +125,7 @@ private slots:
     void batchRunSizesAsTheWizardDoes();
     void reportIsTheWizardsByteForByte();
     void savedAnswersSizeTheSessionAgain();
+    void savedPostOfficeAnswersSizeTheSessionAgain_data();
     void savedPostOfficeAnswersSizeTheSessionAgain();
     void previousReportIsSavedWithItsOwnAnswers();
 
@@ -262,8 +263,20 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
     VERIFY_MESSAGE_BOXES(boxes);
 }
 
+void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain_data()
+{
+    QTest::addColumn<QString>("folder"); // where the store is copied to; empty: the shipped one
+    QTest::addColumn<QString>("written"); // how the answers write its location after the folder's path
+
+    QTest::newRow("shipped store") << QString() << QString();
+    // The answers file trims its values, so the blank must not end the line.
+    QTest::newRow("folder name ending in a blank") << QStringLiteral("HQ ") << QStringLiteral("HQ /.");
+}
+
 void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, written);
     AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
     ScriptedSaveDialog saveDialogs;
@@ -273,8 +286,18 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     wizard.ChooseMethod(true);
     QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
 
+    QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
+    QString location = hq;
+    QTemporaryDir copies;
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir(copies.path()).mkdir(folder));
+        for (const QString& file : QDir(hq).entryList(QDir::Files))
+            QVERIFY(QFile::copy(hq + QLatin1Char('/') + file, copies.filePath(folder) + QLatin1Char('/') + file));
+        hq = copies.filePath(folder);
+        location = copies.filePath(written);
+    }
+
     // "Add Post Office": the login dialog is modal, so it is filled in from the event loop.
-    const QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
     bool loggedIn = false;
     QTimer poll;
     poll.setInterval(5);
@@ -306,7 +329,7 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
     VERIFY_SAVE_DIALOGS(saveDialogs);
     const QByteArray answers = Contents(out.filePath(QStringLiteral("hq.answers.ini")));
-    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + hq.toUtf8() + "\n")
+    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + location.toUtf8() + "\n")
                  && answers.contains("Name = HQ\n") && !answers.contains("sample"),
              answers.constData());
 

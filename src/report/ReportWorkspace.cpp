@@ -196,10 +196,12 @@ std::optional<FileError> ReportWorkspace::Prepare(const QString& dataDir)
 {
     std::optional<FileError> directoryError;
     const QString dir = CreateDirectory(&directoryError);
+    // The computation reads the performance data from here even when the
+    // template is missing: an empty directory would mean the working one.
+    g_strDataDir = QDir(dataDir).absolutePath() + QLatin1Char('/');
     const QString templateFile = DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm"));
     if (templateFile.isEmpty())
         return FileError(dataDir + QStringLiteral("ReportTemp.htm"), ENOENT);
-    g_strDataDir = QFileInfo(templateFile).absolutePath() + QLatin1Char('/');
     if (dir.isEmpty())
         return directoryError;
 

@@ -1,5 +1,6 @@
 #include "ReportPageFixture.h"
 #include "TestClassRegistry.h"
+#include "platform/DataFiles.h"
 #include "platform/FileError.h"
 #include "report/ReportGlobals.h"
 #include "report/ReportWorkspace.h"
@@ -58,6 +59,7 @@ private slots:
     void secondGenerationAsksOnce();
     void missingTemplateKeepsTheReport();
     void incompleteWorkspaceIsSaidAtCreation();
+    void installationWithoutTemplateSizesFromItsData();
 };
 
 void TestReportPage::buttonStates_data()
@@ -293,6 +295,38 @@ void TestReportPage::incompleteWorkspaceIsSaidAtCreation()
     QVERIFY(!QFileInfo::exists(page->m_strReportPath));
     QCOMPARE(g_bReportSaved, 1);
     VERIFY_MESSAGE_BOXES(boxes);
+    ReportWorkspace::Remove();
+    ResetSession();
+}
+
+void TestReportPage::installationWithoutTemplateSizesFromItsData()
+{
+    // The installed data lacks the template and the working directory holds
+    // none of the files: the page says so, and the sizing still reads the
+    // installed performance data, as the start-up scan did.
+    TestHome home;
+    const QString installed = home.Path() + QStringLiteral("/share/");
+    for (const QString& name : {QStringLiteral("PerfData.txt"), QStringLiteral("qv_logo.gif")})
+        TestHome::WriteFile(installed + name, TestHome::ReadFile(TestHome::ShippedDataDir() + QLatin1Char('/') + name));
+    DataFiles::SetShippedDirectories({installed});
+    ResetSession();
+    StartSession();
+    g_pVendorInfo = new CVendorInfo({}, {}, {}, {}, {});
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(FileError(installed + QStringLiteral("ReportTemp.htm"), ENOENT).Text());
+    QWidget parent;
+    auto* page = new CSolutionListPage;
+    page->setParent(&parent);
+    page->Create(&parent);
+    VERIFY_MESSAGE_BOXES(boxes);
+
+    g_pSizingInputs->SetDominoUsers(500);
+    g_nMaxServerUsers = 1500;
+    g_bConfiguratorCheck = 0;
+    page->FillSolutionList(1);
+    VERIFY_MESSAGE_BOXES(boxes);
+    QVERIFY(page->m_solutionList->count() > 0);
+    QCOMPARE(page->m_solutionList->item(0)->text(), QStringLiteral("1xOrvane Pro 1800 2XPentium III 500MHz"));
     ReportWorkspace::Remove();
     ResetSession();
 }

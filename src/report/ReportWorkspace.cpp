@@ -198,7 +198,7 @@ std::optional<FileError> ReportWorkspace::Prepare(const QString& dataDir)
     const QString dir = CreateDirectory(&directoryError);
     // The computation reads the performance data from here even when the
     // template is missing: an empty directory would mean the working one.
-    g_strDataDir = QDir(dataDir).absolutePath() + QLatin1Char('/');
+    g_strDataDir = dataDir;
     const QString templateFile = DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm"));
     if (templateFile.isEmpty())
         return FileError(dataDir + QStringLiteral("ReportTemp.htm"), ENOENT);

@@ -71,6 +71,7 @@ private slots:
     void withoutTheNetworkModuleTheConfiguratorIsUnreachable();
     void noSolutionEndsWithCodeOne();
     void twoSpellingsOfThePerformanceDataAreNotMixed();
+    void unreadablePerformanceDataEndsWithCodeFour();
     void badAnswersEndBeforeAnythingIsComputed();
     void commandLine_data();
     void commandLine();
@@ -192,6 +193,18 @@ void TestBatchRun::twoSpellingsOfThePerformanceDataAreNotMixed()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, ShippedExampleLines);
     QCOMPARE(run.err, QString());
+}
+
+// A directory in the place of the performance data is a broken set of data
+// files, not a site that no configuration fits.
+void TestBatchRun::unreadablePerformanceDataEndsWithCodeFour()
+{
+    m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")});
+    QVERIFY(QDir().mkdir(m_home->WorkDir() + QStringLiteral("/PerfData.txt")));
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err, QStringLiteral("Unable to open data file\nUnable to open data file\n"));
 }
 
 void TestBatchRun::badAnswersEndBeforeAnythingIsComputed()

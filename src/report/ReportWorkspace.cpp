@@ -196,12 +196,11 @@ std::optional<FileError> ReportWorkspace::Prepare(const QString& dataDir)
 {
     std::optional<FileError> directoryError;
     const QString dir = CreateDirectory(&directoryError);
-    // The computation reads the performance data from here even when the
-    // template is missing: an empty directory would mean the working one.
-    g_strDataDir = dataDir;
     const QString templateFile = DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm"));
     if (templateFile.isEmpty())
         return FileError(dataDir + QStringLiteral("ReportTemp.htm"), ENOENT);
+    // As given: a working directory named relatively stays so.
+    g_strDataDir = dataDir;
     if (dir.isEmpty())
         return directoryError;
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <climits>
@@ -332,6 +333,13 @@ void TestTextRules::workingDirectoryWhoseNameIsNotUtf8()
     TestHome home;
     const QByteArray dir = QFile::encodeName(home.WorkDir()) + "/caf\xe9";
     QCOMPARE(::mkdir(dir.constData(), 0700), 0);
+    // The temporary home cannot remove a name it cannot spell.
+    const auto removal = qScopeGuard([&] {
+        QDir::setCurrent(home.WorkDir());
+        for (const QString& name : DataFiles::RequiredFiles())
+            ::unlink((dir + '/' + QFile::encodeName(name)).constData());
+        ::rmdir(dir.constData());
+    });
     const QByteArray ownData = "300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n";
     for (const QString& name : DataFiles::RequiredFiles()) {
         QFile file;
@@ -347,11 +355,6 @@ void TestTextRules::workingDirectoryWhoseNameIsNotUtf8()
     QByteArray line;
     QVERIFY(reader.ReadLine(line));
     QCOMPARE(line, ownData);
-
-    QDir::setCurrent(home.WorkDir());
-    for (const QString& name : DataFiles::RequiredFiles())
-        ::unlink((dir + '/' + QFile::encodeName(name)).constData());
-    ::rmdir(dir.constData());
 }
 
 SIZER_TEST_CLASS(TestTextRules)

@@ -59,8 +59,8 @@ int BatchCommand::Run()
         "\n"
         "Exit codes: 0 sized; 1 no configuration could be suggested; 2 wrong command line or answers file\n"
         "(nothing computed), or no such solution for --solutions (no report written); 3 the configurator\n"
-        "could not be reached, the solutions are unchecked; 4 the program's data files are missing or the\n"
-        "report could not be written."));
+        "could not be reached, the solutions are unchecked; 4 the program's data files are missing or\n"
+        "unreadable, or the report could not be written."));
     const QCommandLineOption answers(QStringLiteral("answers"),
                                      QStringLiteral("Size from the answers in <file> (an INI file) and print the "
                                                     "solutions, numbered, one per line."),

@@ -8,7 +8,7 @@ enum ExitCode : int {
     NoSolution = 1,   // no configuration could be suggested
     BadInput = 2,     // the command line or the answers file is wrong; nothing was computed
     Unchecked = 3,    // the configurator could not be reached: the solutions are unchecked
-    FilesMissing = 4, // the program's data files are missing, or an output file could not be written
+    FilesMissing = 4, // the program's data files are missing or unreadable, or an output file could not be written
 };
 
 }

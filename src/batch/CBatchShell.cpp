@@ -19,6 +19,7 @@
 #include "settings/CVendorInfo.h"
 #include "settings/SettingsGlobals.h"
 #include "sizing/CSizingInputs.h"
+#include "sizing/PerfDataFile.h"
 #include "sizing/SizingGlobals.h"
 #include "sizing/SolutionComputation.h"
 #include "sizing/SolutionLine.h"
@@ -84,7 +85,11 @@ void CBatchShell::RunSession()
     if (m_request.configuratorCheck)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!found) {
-        m_nExitCode = BatchCommand::NoSolution;
+        // Performance data that cannot be read is a broken installation, not a site that nothing fits.
+        PerfDataFile data;
+        const bool readable =
+            data.Open(DataFiles::FindInDirectory(DataFiles::DataDirectory(), QStringLiteral("PerfData.txt")));
+        m_nExitCode = readable ? BatchCommand::NoSolution : BatchCommand::FilesMissing;
         return;
     }
     CSolutionArray& solutions = g_pSizingInputs->m_solutions;

@@ -8,9 +8,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +58,18 @@ bool FirstInNameOrder(const QString& a, const QString& b)
 
 QString WithSeparator(const QString& dir)
 {
-    return QDir(dir).absolutePath() + QLatin1Char('/');
+    return dir.endsWith(QLatin1Char('/')) ? dir : QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+// A name that is not UTF-8 does not survive the trip through QString, so such
+// a working directory is named relatively, which reaches it all the same.
+QString WorkingDirectory()
+{
+    const QString path = QDir::currentPath();
+    char* bytes = ::getcwd(nullptr, 0);
+    const bool exact = bytes && QFile::encodeName(path) == bytes;
+    std::free(bytes);
+    return exact ? path : QStringLiteral("./");
 }
 
 // The installed data directory, then the source tree's data for a program
@@ -87,7 +100,7 @@ const QStringList& DataFiles::RequiredFiles()
 
 QStringList DataFiles::SearchDirectories()
 {
-    return QStringList{QDir::currentPath()} + ShippedDirectories();
+    return QStringList{WorkingDirectory()} + ShippedDirectories();
 }
 
 // A saved report leaves the logo in its folder; the working directory is

@@ -199,7 +199,8 @@ std::optional<FileError> ReportWorkspace::Prepare(const QString& dataDir)
     const QString templateFile = DataFiles::FindInDirectory(dataDir, QStringLiteral("ReportTemp.htm"));
     if (templateFile.isEmpty())
         return FileError(dataDir + QStringLiteral("ReportTemp.htm"), ENOENT);
-    g_strDataDir = QFileInfo(templateFile).absolutePath() + QLatin1Char('/');
+    // As given: a working directory named relatively stays so.
+    g_strDataDir = dataDir;
     if (dir.isEmpty())
         return directoryError;
 

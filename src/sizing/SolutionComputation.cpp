@@ -369,7 +369,7 @@ int ComputeSolutions(CSizingInputs& inputs, const QString& dataDir, int maxServe
     const int singleServerLimit = ScaleByRaid(maxServerUsers, inputs.m_nRaidLevel);
 
     PerfDataFile file;
-    const QString path = DataFiles::FindInDirectory(dataDir, QStringLiteral("perfdata.txt"));
+    const QString path = DataFiles::FindInDirectory(dataDir, QStringLiteral("PerfData.txt"));
     if (path.isEmpty() || !file.Open(path)) {
         MessageBox(QStringLiteral("Unable to open data file"));
         return 0;

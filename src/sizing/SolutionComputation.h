@@ -32,7 +32,7 @@ int ScaleByRaid(int value, int raidLevel);
 // selection rules skip it. Rows of fewer than seven fields cannot be used.
 std::optional<CSolution> CandidateOfRow(QByteArrayView line, const CSizingInputs& inputs, int singleServerLimit);
 
-// Fills inputs.m_solutions from "perfdata.txt" in dataDir (with a trailing
+// Fills inputs.m_solutions from "PerfData.txt" in dataDir (with a trailing
 // separator) and returns 1 when at least one solution was stored. While
 // configuratorCheck is 1 each candidate is checked through checker; an
 // unreachable judge turns it to 0 for the rest of the run. When the user closes

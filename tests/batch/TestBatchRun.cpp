@@ -70,6 +70,8 @@ private slots:
     void anUnreachableConfiguratorLeavesTheSolutionsUnchecked();
     void withoutTheNetworkModuleTheConfiguratorIsUnreachable();
     void noSolutionEndsWithCodeOne();
+    void twoSpellingsOfThePerformanceDataAreNotMixed();
+    void unreadablePerformanceDataEndsWithCodeFour();
     void badAnswersEndBeforeAnythingIsComputed();
     void commandLine_data();
     void commandLine();
@@ -179,6 +181,30 @@ void TestBatchRun::noSolutionEndsWithCodeOne()
     const SizerRun found = Sizer({QStringLiteral("--answers"), answers, QStringLiteral("--no-check")});
     QCOMPARE(found.exitCode, 0);
     QCOMPARE(found.out, QStringList{QStringLiteral("1. 1xModel A 2XCPU A")});
+}
+
+// A new data file saved beside the old one under another case: the start-up
+// maximum and the solutions come from one and the same file.
+void TestBatchRun::twoSpellingsOfThePerformanceDataAreNotMixed()
+{
+    m_home->CopyShippedData();
+    WriteFile(m_home->WorkDir() + QStringLiteral("/perfdata.txt"), "300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n");
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, ShippedExampleLines);
+    QCOMPARE(run.err, QString());
+}
+
+// A directory in the place of the performance data is a broken set of data
+// files, not a site that no configuration fits.
+void TestBatchRun::unreadablePerformanceDataEndsWithCodeFour()
+{
+    m_home->CopyShippedData({QStringLiteral("qv_logo.gif"), QStringLiteral("ReportTemp.htm")});
+    QVERIFY(QDir().mkdir(m_home->WorkDir() + QStringLiteral("/PerfData.txt")));
+    const SizerRun run = Sizer({QStringLiteral("--answers"), ShippedExample(), QStringLiteral("--no-check")});
+    QCOMPARE(run.exitCode, 4);
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err, QStringLiteral("Unable to open data file\nUnable to open data file\n"));
 }
 
 void TestBatchRun::badAnswersEndBeforeAnythingIsComputed()

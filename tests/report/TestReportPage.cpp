@@ -1,5 +1,6 @@
 #include "ReportPageFixture.h"
 #include "TestClassRegistry.h"
+#include "platform/DataFiles.h"
 #include "platform/FileError.h"
 #include "report/ReportGlobals.h"
 #include "report/ReportWorkspace.h"
@@ -14,9 +15,14 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,7 @@ private slots:
     void secondGenerationAsksOnce();
     void missingTemplateKeepsTheReport();
     void incompleteWorkspaceIsSaidAtCreation();
+    void workingDirectoryWhoseNameIsNotUtf8();
 };
 
 void TestReportPage::buttonStates_data()
@@ -293,6 +300,54 @@ void TestReportPage::incompleteWorkspaceIsSaidAtCreation()
     QVERIFY(!QFileInfo::exists(page->m_strReportPath));
     QCOMPARE(g_bReportSaved, 1);
     VERIFY_MESSAGE_BOXES(boxes);
+    ReportWorkspace::Remove();
+    ResetSession();
+}
+
+void TestReportPage::workingDirectoryWhoseNameIsNotUtf8()
+{
+    // A folder named in Latin-1 with a whole set of its own: the page copies
+    // its template and logo, and the sizing reads its performance data.
+    TestHome home;
+    const QByteArray dir = QFile::encodeName(home.WorkDir()) + "/caf\xe9";
+    QCOMPARE(::mkdir(dir.constData(), 0700), 0);
+    // The temporary home cannot remove a name it cannot spell.
+    const auto removal = qScopeGuard([&] {
+        QDir::setCurrent(home.WorkDir());
+        for (const QString& name : DataFiles::RequiredFiles())
+            ::unlink((dir + '/' + QFile::encodeName(name)).constData());
+        ::rmdir(dir.constData());
+    });
+    for (const QString& name : DataFiles::RequiredFiles()) {
+        const QByteArray content = name == QLatin1String("PerfData.txt")
+            ? QByteArray("300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n")
+            : TestHome::ReadFile(TestHome::ShippedDataDir() + QLatin1Char('/') + name);
+        QFile file;
+        QVERIFY(file.open(std::fopen((dir + '/' + QFile::encodeName(name)).constData(), "w"), QIODevice::WriteOnly,
+                          QFile::AutoCloseHandle));
+        file.write(content);
+    }
+    QCOMPARE(::chdir(dir.constData()), 0);
+    ResetSession();
+    StartSession();
+    g_pVendorInfo = new CVendorInfo({}, {}, {}, {}, {});
+    ScriptedMessageBoxes boxes;
+    QWidget parent;
+    auto* page = new CSolutionListPage;
+    page->setParent(&parent);
+    page->Create(&parent);
+
+    g_pSizingInputs->SetDominoUsers(500);
+    g_nMaxServerUsers = 300;
+    g_bConfiguratorCheck = 0;
+    page->FillSolutionList(1);
+    VERIFY_MESSAGE_BOXES(boxes);
+    QCOMPARE(page->m_solutionList->count(), 1);
+    QCOMPARE(page->m_solutionList->item(0)->text(), QStringLiteral("2xOrvane Mini 300 1XPentium 200MHz"));
+    page->m_solutionList->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+    VERIFY_MESSAGE_BOXES(boxes);
+    QVERIFY(TestHome::ReadFile(page->m_strReportPath).contains("Orvane Mini 300"));
     ReportWorkspace::Remove();
     ResetSession();
 }

@@ -90,6 +90,13 @@ QString ListOfWords(const Words& words)
     return list.join(QStringLiteral(", "));
 }
 
+// Values are read without the blanks around them: a path that ends in one is
+// written with "/." after it, which names the same file or folder.
+QString PathValue(const QString& path)
+{
+    return !path.isEmpty() && path.back().isSpace() ? path + QStringLiteral("/.") : path;
+}
+
 bool IsPostOfficeSection(const QString& name)
 {
     return name.startsWith(PostOfficeSection, Qt::CaseInsensitive)
@@ -405,10 +412,10 @@ std::optional<FileError> CAnswersFile::Write(const QString& path, const CAnswers
         for (qsizetype i = 0; i < a.m_postOffices.size(); ++i) {
             const CAnswers::PostOffice& po = a.m_postOffices.at(i);
             section(QStringLiteral("%1 %2").arg(PostOfficeSection).arg(i + 1));
-            key(QStringLiteral("Location"), po.m_strLocation);
+            key(QStringLiteral("Location"), PathValue(po.m_strLocation));
             key(QStringLiteral("Name"), po.m_strName);
             if (!po.m_strPasswordFile.isEmpty())
-                key(QStringLiteral("Password File"), po.m_strPasswordFile);
+                key(QStringLiteral("Password File"), PathValue(po.m_strPasswordFile));
         }
     } else {
         section(OfflineSection);

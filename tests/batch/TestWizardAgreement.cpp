@@ -10,7 +10,9 @@
 #include "answers/CAnswersFile.h"
 #include "batch/CBatchShell.h"
 #include "interview/ui/CAvailabilityPage.h"
+#include "interview/ui/CDiskStoragePage.h"
 #include "interview/ui/CDominoInstallPage.h"
+#include "interview/ui/COfflineInterviewPage.h"
 #include "interview/ui/CServerPreferencePage.h"
 #include "postoffice/ui/CAutoDetectPage.h"
 #include "postoffice/ui/CPostOfficeLoginDlg.h"
@@ -25,6 +27,7 @@
 #include "wizard/WizardPages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -117,7 +120,77 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The answers of one walk through the offline road, choices by their place on the page.
+struct Walk {
+    int postOffices, storageMB, users; // offline totals
+    int dominoUsers;                   // 0: left as the page presets it
+    int mailboxMB, additionalGB;
+    int availability;                  // Standard, Business Critical, 7X24
+    int formFactor, tape, tapes, raid; // Tower, 22U, 36U, 42U; tape list line; quantity; RAID 0, 1, 5
+    int drive, controller, placement;  // drive list line; SCSI, ZORVA, Fibre; internal bays first or not
+};
+
+void Choose(CWizardPage* page, int id)
+{
+    QTest::mouseClick(page->ControlAs<QRadioButton>(id), Qt::LeftButton);
 }
+
+// Answers the pages from the one shown on, as the user does, pressing Next after each.
+void Answer(WizardFixture& wizard, const Walk& w)
+{
+    const int availability[] = {CAvailabilityPage::StandardId, CAvailabilityPage::BusinessCriticalId,
+                                CAvailabilityPage::AlwaysOnId};
+    const int formFactor[] = {CServerPreferencePage::TowerId, CServerPreferencePage::Rack22Id,
+                              CServerPreferencePage::Rack36Id, CServerPreferencePage::Rack42Id};
+    const int raid[] = {CServerPreferencePage::Raid0Id, CServerPreferencePage::Raid1Id, CServerPreferencePage::Raid5Id};
+    const int controller[] = {CDiskStoragePage::ScsiId, CDiskStoragePage::ZorvaId, CDiskStoragePage::FibreId};
+    const int placement[] = {CDiskStoragePage::InternalFirstId, CDiskStoragePage::NoInternalId};
+    while (wizard.Current() < int(WizardPage::SolutionList)) {
+        CWizardPage* page = wizard.Wizard()->Page(wizard.Current());
+        switch (wizard.Current()) {
+        case WizardPage::Offline:
+            TypeOver(page->ControlAs<QLineEdit>(COfflineInterviewPage::PostOfficesId), QString::number(w.postOffices));
+            TypeOver(page->ControlAs<QLineEdit>(COfflineInterviewPage::StorageId), QString::number(w.storageMB));
+            TypeOver(page->ControlAs<QLineEdit>(COfflineInterviewPage::UsersId), QString::number(w.users));
+            break;
+        case WizardPage::Domino:
+            if (w.dominoUsers)
+                TypeOver(page->ControlAs<QLineEdit>(CDominoInstallPage::UsersId), QString::number(w.dominoUsers));
+            TypeOver(page->ControlAs<QLineEdit>(CDominoInstallPage::MailboxId), QString::number(w.mailboxMB));
+            TypeOver(page->ControlAs<QLineEdit>(CDominoInstallPage::AdditionalId), QString::number(w.additionalGB));
+            break;
+        case WizardPage::Availability:
+            Choose(page, availability[w.availability]);
+            break;
+        case WizardPage::ServerPreference: {
+            Choose(page, formFactor[w.formFactor]);
+            Choose(page, raid[w.raid]);
+            auto* tapes = page->ControlAs<QComboBox>(CServerPreferencePage::TapeListId);
+            tapes->setFocus();
+            tapes->setCurrentIndex(0);
+            for (int line = 0; line < w.tape; ++line)
+                QTest::keyClick(tapes, Qt::Key_Down);
+            TypeOver(page->ControlAs<QLineEdit>(CServerPreferencePage::QuantityId), QString::number(w.tapes));
+            break;
+        }
+        case WizardPage::DiskStorage: {
+            auto* drives = page->ControlAs<QListWidget>(CDiskStoragePage::DriveListId);
+            QTest::mouseClick(drives->viewport(), Qt::LeftButton, {},
+                              drives->visualItemRect(drives->item(w.drive)).center());
+            Choose(page, controller[w.controller]);
+            Choose(page, placement[w.placement]);
+            break;
+        }
+        default:
+            break;
+        }
+        QVERIFY(wizard.Next());
+    }
+}
+
+}
+
+Q_DECLARE_METATYPE(Walk)
 
 class TestWizardAgreement : public QObject {
     Q_OBJECT
@@ -125,16 +198,24 @@ private slots:
     void batchRunSizesAsTheWizardDoes();
     void reportIsTheWizardsByteForByte();
     void savedAnswersSizeTheSessionAgain();
+    void savedPostOfficeAnswersSizeTheSessionAgain_data();
     void savedPostOfficeAnswersSizeTheSessionAgain();
     void previousReportIsSavedWithItsOwnAnswers();
+    void pagesAndAnswersRunSizeAlike_data();
+    void pagesAndAnswersRunSizeAlike();
 
 private:
-    Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server);
+    Outcome Batch(const QString& answersPath, const LoopbackHttpServer& server, const QString& reportPath = {});
 };
 
-Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHttpServer& server)
+// The answers run in this process; with a report path, the report of solution 1 is written there.
+Outcome TestWizardAgreement::Batch(const QString& answersPath, const LoopbackHttpServer& server,
+                                   const QString& reportPath)
 {
     CBatchShell::Request request;
+    request.reportPath = reportPath;
+    if (!reportPath.isEmpty())
+        request.solutionNumbers = {1};
     QStringList errors;
     if (!CAnswersFile::Read(answersPath, request.answers, errors))
         qFatal("%s", qPrintable(errors.join('\n')));
@@ -262,8 +343,20 @@ void TestWizardAgreement::savedAnswersSizeTheSessionAgain()
     VERIFY_MESSAGE_BOXES(boxes);
 }
 
+void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain_data()
+{
+    QTest::addColumn<QString>("folder"); // where the store is copied to; empty: the shipped one
+    QTest::addColumn<QString>("written"); // how the answers write its location after the folder's path
+
+    QTest::newRow("shipped store") << QString() << QString();
+    // The answers file trims its values, so the blank must not end the line.
+    QTest::newRow("folder name ending in a blank") << QStringLiteral("HQ ") << QStringLiteral("HQ /.");
+}
+
 void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, written);
     AcceptingConfigurator server;
     ScriptedMessageBoxes boxes;
     ScriptedSaveDialog saveDialogs;
@@ -273,8 +366,18 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     wizard.ChooseMethod(true);
     QCOMPARE(wizard.Current(), int(WizardPage::AutoDetect));
 
+    QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
+    QString location = hq;
+    QTemporaryDir copies;
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir(copies.path()).mkdir(folder));
+        for (const QString& file : QDir(hq).entryList(QDir::Files))
+            QVERIFY(QFile::copy(hq + QLatin1Char('/') + file, copies.filePath(folder) + QLatin1Char('/') + file));
+        hq = copies.filePath(folder);
+        location = copies.filePath(written);
+    }
+
     // "Add Post Office": the login dialog is modal, so it is filled in from the event loop.
-    const QString hq = TestHome::ShippedDataDir() + QStringLiteral("/postoffices/HQ");
     bool loggedIn = false;
     QTimer poll;
     poll.setInterval(5);
@@ -306,7 +409,7 @@ void TestWizardAgreement::savedPostOfficeAnswersSizeTheSessionAgain()
     QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
     VERIFY_SAVE_DIALOGS(saveDialogs);
     const QByteArray answers = Contents(out.filePath(QStringLiteral("hq.answers.ini")));
-    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + hq.toUtf8() + "\n")
+    QVERIFY2(answers.contains("Method = Auto detect\n") && answers.contains("Location = " + location.toUtf8() + "\n")
                  && answers.contains("Name = HQ\n") && !answers.contains("sample"),
              answers.constData());
 
@@ -366,6 +469,110 @@ void TestWizardAgreement::previousReportIsSavedWithItsOwnAnswers()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), previous);
+    VERIFY_MESSAGE_BOXES(boxes);
+}
+
+void TestWizardAgreement::pagesAndAnswersRunSizeAlike_data()
+{
+    QTest::addColumn<Walk>("walk");
+    QTest::addColumn<int>("backTo"); // the page gone back to after the solution list, or -1
+    QTest::addColumn<Walk>("changed");
+
+    const Walk smallest{1, 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Walk largest{10000, 100000, 10000, 0, 100, 6000, 2, 3, 4, 7, 2, 5, 2, 1};
+    const Walk shipped{3, 2048, 150, 400, 30, 5, 1, 1, 3, 1, 2, 3, 0, 0};
+    Walk oneServer = shipped;
+    oneServer.dominoUsers = 1000;
+    oneServer.raid = 1;
+    Walk beyondOneServer = oneServer;
+    beyondOneServer.dominoUsers = 1001;
+    QTest::newRow("smallest site, first choices") << smallest << -1 << smallest;
+    QTest::newRow("largest site, last choices") << largest << -1 << largest;
+    QTest::newRow("1000 users mirrored") << oneServer << -1 << oneServer;
+    QTest::newRow("1001 users mirrored") << beyondOneServer << -1 << beyondOneServer;
+
+    // Back from the solution list, one page's answers changed, then Next to the list again.
+    Walk totals = shipped;
+    totals.postOffices = 9999;
+    totals.storageMB = 99999;
+    totals.users = 9999;
+    totals.dominoUsers = 0;
+    Walk domino = shipped;
+    domino.dominoUsers = 2;
+    domino.mailboxMB = 99;
+    domino.additionalGB = 5999;
+    Walk availability = shipped;
+    availability.availability = 2;
+    Walk preference = shipped;
+    preference.formFactor = 0;
+    preference.tape = 0;
+    preference.tapes = 0;
+    preference.raid = 0;
+    Walk disk = shipped;
+    disk.drive = 4;
+    disk.controller = 1;
+    disk.placement = 1;
+    QTest::newRow("offline totals changed") << shipped << int(WizardPage::Offline) << totals;
+    QTest::newRow("Domino answers changed") << shipped << int(WizardPage::Domino) << domino;
+    QTest::newRow("availability changed") << shipped << int(WizardPage::Availability) << availability;
+    QTest::newRow("server preference changed") << shipped << int(WizardPage::ServerPreference) << preference;
+    QTest::newRow("disk storage changed") << shipped << int(WizardPage::DiskStorage) << disk;
+}
+
+// Whatever the answers and however they were reached, the answers "Save Report"
+// keeps beside the report size the same solutions and give the same report.
+void TestWizardAgreement::pagesAndAnswersRunSizeAlike()
+{
+    QFETCH(Walk, walk);
+    QFETCH(int, backTo);
+    QFETCH(Walk, changed);
+    AcceptingConfigurator server;
+    ScriptedMessageBoxes boxes;
+    ScriptedSaveDialog saveDialogs;
+    QTemporaryDir out;
+    Outcome wizardOutcome;
+    {
+        WizardFixture wizard;
+        wizard.Start();
+        TestHome::PointProfileAt(server.ConfiguratorUrl());
+        wizard.ChooseMethod(false);
+        Answer(wizard, walk);
+        if (backTo >= 0) {
+            while (wizard.Current() > backTo)
+                QVERIFY(wizard.Back());
+            Answer(wizard, changed);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // The session holds the answers given last.
+        const Walk& last = backTo >= 0 ? changed : walk;
+        QCOMPARE(g_pTotals->m_nUsers, last.users);
+        QCOMPARE(g_pSizingInputs->m_nDominoUsers, last.dominoUsers ? last.dominoUsers : last.users);
+        QCOMPARE(g_pSizingInputs->m_nStoragePerUser, last.mailboxMB);
+        QCOMPARE(g_pSizingInputs->m_nAdditionalStorage, last.additionalGB);
+        QCOMPARE(g_pSizingInputs->m_nAvailability, last.availability);
+        QCOMPARE(g_pSizingInputs->m_nNumTape, last.tapes);
+        QCOMPARE(g_pSizingInputs->m_nDiskPlacement, last.placement == 0 ? 1 : 0);
+        auto* page = wizard.Page<CSolutionListPage>(WizardPage::SolutionList);
+        wizardOutcome = SessionOutcome();
+        QStringList shown;
+        for (int row = 0; row < page->m_solutionList->count(); ++row)
+            shown << page->m_solutionList->item(row)->text();
+        QCOMPARE(shown, wizardOutcome.lines);
+        QVERIFY(!shown.isEmpty());
+        CheckLine(page->m_solutionList, 0);
+        QTest::mouseClick(page->m_btnGenerate, Qt::LeftButton);
+        saveDialogs.ExpectSave(out.filePath(QStringLiteral("site.html")));
+        QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+        VERIFY_SAVE_DIALOGS(saveDialogs);
+    }
+
+    const Outcome batch =
+        Batch(out.filePath(QStringLiteral("site.answers.ini")), server, out.filePath(QStringLiteral("again.html")));
+    QCOMPARE(batch.records, wizardOutcome.records);
+    QCOMPARE(batch.lines, wizardOutcome.lines);
+    QCOMPARE(batch.solutions, wizardOutcome.solutions);
+    QCOMPARE(Contents(out.filePath(QStringLiteral("again.html"))), Contents(out.filePath(QStringLiteral("site.html"))));
     VERIFY_MESSAGE_BOXES(boxes);
 }
 

@@ -30,7 +30,7 @@ private slots:
     void refillGivesUncheckedLinesInSolutionOrder();
     void unchangedArrivalChangesNothing();
     void noQualifyingRowEmptiesListOnce();
-    void missingDataFileKeepsTheLines();
+    void missingDataFileEmptiesTheList();
 
 private:
     void WriteData(const QByteArray& content) const;
@@ -172,15 +172,23 @@ void TestSolutionListPage::noQualifyingRowEmptiesListOnce()
     QCOMPARE(m_boxes->Shown().size(), 1);
 }
 
-void TestSolutionListPage::missingDataFileKeepsTheLines()
+// The data file gone after a report was generated (the data directory
+// removed or unmounted meanwhile): no line may stay for a solution that was
+// not computed from the answers now given, nor the old report be viewed,
+// mailed or saved as theirs.
+void TestSolutionListPage::missingDataFileEmptiesTheList()
 {
     WriteData(ThreeRows);
     m_page->FillSolutionList(1);
+    m_page->m_solutionList->item(0)->setCheckState(Qt::Checked);
+    EnableButtons();
     QFile::remove(m_home->WorkDir() + QStringLiteral("/PerfData.txt"));
 
     m_boxes->Expect(MessageTexts::UnableToOpenDataFile);
     m_page->FillSolutionList(1);
-    QCOMPARE(Lines().size(), 3);
+    QVERIFY(Lines().isEmpty());
+    QVERIFY(!AnyButtonEnabled());
+    QCOMPARE(g_nCheckedSolutions, 0);
     QCOMPARE(g_pSizingInputs->m_solutions.m_nCount, 0);
     QCOMPARE(g_pSizingInputs->m_bChanged, 0);
 }

@@ -102,9 +102,13 @@ void CSolutionListPage::FillSolutionList(int bChanged)
 {
     if (!bChanged)
         return;
-    if (ComputeSolutions() == 1) {
-        m_solutionList->clear();
-        g_nCheckedSolutions = 0;
+    const int found = ComputeSolutions();
+    // Every line stands for a solution of the answers as they are now: when
+    // the data file could not be read, the lines and the report of the
+    // previous answers go as well.
+    m_solutionList->clear();
+    g_nCheckedSolutions = 0;
+    if (found == 1) {
         CSolutionArray& solutions = g_pSizingInputs->m_solutions;
         const int count = solutions.m_nCount;
         for (int i = 0; i < count; ++i) {
@@ -113,8 +117,8 @@ void CSolutionListPage::FillSolutionList(int bChanged)
             line->setCheckState(Qt::Unchecked);
             m_solutionList->addItem(line);
         }
-        DisableReportButtons();
     }
+    DisableReportButtons();
     g_pSizingInputs->m_bChanged = 0;
 }
 

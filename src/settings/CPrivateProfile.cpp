@@ -268,12 +268,9 @@ std::optional<QList<CPrivateProfile::Line>> CPrivateProfile::Lines() const
     QByteArray bytes;
     if (SettingsFile::Read(m_path, bytes) != SettingsFile::ReadResult::Ok)
         return std::nullopt;
-    // Editors on other systems start a UTF-8 file with a byte order mark.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     QList<Line> lines;
     QString section;
-    const QByteArrayList texts = bytes.split('\n');
+    const QByteArrayList texts = WithoutByteOrderMark(bytes).split('\n');
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray& text = texts.at(i);
         const QByteArray content = Content(text);

@@ -75,8 +75,9 @@ void CBatchShell::RunSession()
         g_bConfiguratorCheck = 0;
 
     NoProgress progress;
-    const int found = ComputeSolutions(*g_pSizingInputs, DataFiles::DataDirectory(), g_nMaxServerUsers,
-                                       g_bConfiguratorCheck, ConfiguratorChecker(), progress);
+    const QString dataDir = DataFiles::DataDirectory();
+    const int found = ComputeSolutions(*g_pSizingInputs, dataDir, g_nMaxServerUsers, g_bConfiguratorCheck,
+                                       ConfiguratorChecker(), progress);
     g_pSizingInputs->m_bChanged = 0;
     // The computation ends with its last answer; checks still in flight then
     // (beyond the tenth solution, or after an unreachable configurator) were
@@ -87,8 +88,7 @@ void CBatchShell::RunSession()
     if (!found) {
         // Performance data that cannot be read is a broken installation, not a site that nothing fits.
         PerfDataFile data;
-        const bool readable =
-            data.Open(DataFiles::FindInDirectory(DataFiles::DataDirectory(), QStringLiteral("PerfData.txt")));
+        const bool readable = data.Open(DataFiles::FindInDirectory(dataDir, QStringLiteral("PerfData.txt")));
         m_nExitCode = readable ? BatchCommand::NoSolution : BatchCommand::FilesMissing;
         return;
     }

@@ -177,7 +177,6 @@ struct PendingCandidate {
     int result = -1;                       // -1 while the answer is outstanding
 };
 
-// What one computation needs and what it has found so far.
 // True once the program has been told to end (a termination signal ends every
 // event loop): a loop started then returns at once, with a code that is not 0.
 bool ProgramEnding()
@@ -187,6 +186,7 @@ bool ProgramEnding()
     return loop.exec(QEventLoop::ExcludeUserInputEvents) != 0;
 }
 
+// What one computation needs and what it has found so far.
 class SolutionRun {
 public:
     SolutionRun(CSizingInputs& inputs, PerfDataFile& file, int singleServerLimit, int& configuratorCheck,

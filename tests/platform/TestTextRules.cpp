@@ -1,3 +1,4 @@
+#include "Latin1WorkDir.h"
 #include "TestHome.h"
 #include "TestClassRegistry.h"
 #include "platform/DataFiles.h"
@@ -6,14 +7,11 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <climits>
-#include <cstdio>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 class TestTextRules : public QObject {
     Q_OBJECT
@@ -331,23 +329,9 @@ void TestTextRules::workingDirectoryWhoseNameIsNotUtf8()
     // A folder named in Latin-1 holding a whole set of its own: its data are
     // the ones read, not the installation's.
     TestHome home;
-    const QByteArray dir = QFile::encodeName(home.WorkDir()) + "/caf\xe9";
-    QCOMPARE(::mkdir(dir.constData(), 0700), 0);
-    // The temporary home cannot remove a name it cannot spell.
-    const auto removal = qScopeGuard([&] {
-        QDir::setCurrent(home.WorkDir());
-        for (const QString& name : DataFiles::RequiredFiles())
-            ::unlink((dir + '/' + QFile::encodeName(name)).constData());
-        ::rmdir(dir.constData());
-    });
     const QByteArray ownData = "300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n";
-    for (const QString& name : DataFiles::RequiredFiles()) {
-        QFile file;
-        QVERIFY(file.open(std::fopen((dir + '/' + QFile::encodeName(name)).constData(), "w"), QIODevice::WriteOnly,
-                          QFile::AutoCloseHandle));
-        file.write(name == QLatin1String("PerfData.txt") ? ownData : QByteArray("x"));
-    }
-    QCOMPARE(::chdir(dir.constData()), 0);
+    const Latin1WorkDir dir(home.WorkDir(), ownData);
+    QVERIFY(dir.IsEntered());
 
     const QString found = DataFiles::FindInDirectory(DataFiles::DataDirectory(), QStringLiteral("PerfData.txt"));
     LineReader reader;

@@ -1,6 +1,6 @@
+#include "Latin1WorkDir.h"
 #include "ReportPageFixture.h"
 #include "TestClassRegistry.h"
-#include "platform/DataFiles.h"
 #include "platform/FileError.h"
 #include "report/ReportGlobals.h"
 #include "report/ReportWorkspace.h"
@@ -15,14 +15,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
-#include <cstdio>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -309,25 +304,8 @@ void TestReportPage::workingDirectoryWhoseNameIsNotUtf8()
     // A folder named in Latin-1 with a whole set of its own: the page copies
     // its template and logo, and the sizing reads its performance data.
     TestHome home;
-    const QByteArray dir = QFile::encodeName(home.WorkDir()) + "/caf\xe9";
-    QCOMPARE(::mkdir(dir.constData(), 0700), 0);
-    // The temporary home cannot remove a name it cannot spell.
-    const auto removal = qScopeGuard([&] {
-        QDir::setCurrent(home.WorkDir());
-        for (const QString& name : DataFiles::RequiredFiles())
-            ::unlink((dir + '/' + QFile::encodeName(name)).constData());
-        ::rmdir(dir.constData());
-    });
-    for (const QString& name : DataFiles::RequiredFiles()) {
-        const QByteArray content = name == QLatin1String("PerfData.txt")
-            ? QByteArray("300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n")
-            : TestHome::ReadFile(TestHome::ShippedDataDir() + QLatin1Char('/') + name);
-        QFile file;
-        QVERIFY(file.open(std::fopen((dir + '/' + QFile::encodeName(name)).constData(), "w"), QIODevice::WriteOnly,
-                          QFile::AutoCloseHandle));
-        file.write(content);
-    }
-    QCOMPARE(::chdir(dir.constData()), 0);
+    const Latin1WorkDir dir(home.WorkDir(), "300,Orvane Mini 300,Pentium 200MHz,1,1,1,MT|MR\n");
+    QVERIFY(dir.IsEntered());
     ResetSession();
     StartSession();
     g_pVendorInfo = new CVendorInfo({}, {}, {}, {}, {});

@@ -87,7 +87,7 @@ extern "C" [[gnu::visibility("default")]] int ProgramMain(int argc, char* argv[]
     qInstallMessageHandler(g_toolkitMessages);
     // No display name: the platform would append it to every window's caption.
     QApplication::setApplicationName(QStringLiteral("tessaline-sizer"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     QApplication::setWindowIcon(QIcon(StoredPixmap::Load(QStringLiteral(":/images/app_icon.argb32"))));
     int caughtSignal = 0;
     const std::unique_ptr<QSocketNotifier> signalWatch = EndOnTerminationSignals(caughtSignal);

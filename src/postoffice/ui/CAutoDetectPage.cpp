@@ -13,7 +13,6 @@
 #include <QList>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -101,15 +100,7 @@ void CAutoDetectPage::OnInitDialog()
             [this] { m_btnAdd->setEnabled(!m_availableList->selectedItems().isEmpty()); });
     connect(m_selectedList, &QListWidget::itemSelectionChanged, this,
             [this] { m_btnRemove->setEnabled(!m_selectedList->selectedItems().isEmpty()); });
-    connect(m_selectedList, &QListWidget::itemDoubleClicked, this, &CAutoDetectPage::OnSelectedDoubleClicked);
-    // The keyboard's way to the same window: Alt+Enter, the desktop's "properties" key
-    // (Enter alone presses Next).
-    auto* information = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), m_selectedList);
-    information->setContext(Qt::WidgetShortcut);
-    connect(information, &QShortcut::activated, this, [this] {
-        if (m_selectedList->currentItem())
-            OnSelectedDoubleClicked();
-    });
+    OnOpenLine(m_selectedList, [this] { OnSelectedDoubleClicked(); });
 }
 
 void CAutoDetectPage::ResetSelection()

@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <cerrno>
 
@@ -84,14 +83,7 @@ void CSolutionListPage::OnInitDialog()
     // changes the selection. Either may change the count of checked lines.
     connect(m_solutionList, &QListWidget::itemChanged, this, [this] { UpdateReportButtons(); });
     connect(m_solutionList, &QListWidget::itemSelectionChanged, this, [this] { UpdateReportButtons(); });
-    connect(m_solutionList, &QListWidget::itemDoubleClicked, this, [this] { ConfigureSolution(); });
-    // The keyboard's way to the configurator: Alt+Enter, as on the post office list (Enter alone presses Next).
-    auto* configure = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), m_solutionList);
-    configure->setContext(Qt::WidgetShortcut);
-    connect(configure, &QShortcut::activated, this, [this] {
-        if (m_solutionList->currentItem())
-            ConfigureSolution();
-    });
+    OnOpenLine(m_solutionList, [this] { ConfigureSolution(); });
     connect(m_btnGenerate, &QPushButton::clicked, this, [this] { GenerateReport(); });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { SaveReport(); });
     connect(m_btnMail, &QPushButton::clicked, this, [this] { MailReport(); });

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 CWizardPage::CWizardPage(DialogTemplate dialog)
     : m_dialog(std::move(dialog))
@@ -60,6 +62,17 @@ int CWizardPage::RunDialog(QDialog& dialog)
             focus->setFocus(Qt::ActiveWindowFocusReason);
     }
     return result;
+}
+
+void CWizardPage::OnOpenLine(QListWidget* list, std::function<void()> open)
+{
+    connect(list, &QListWidget::itemDoubleClicked, this, [open] { open(); });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), list);
+    shortcut->setContext(Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [list, open] {
+        if (list->currentItem())
+            open();
+    });
 }
 
 void CWizardPage::FocusControl(int id)

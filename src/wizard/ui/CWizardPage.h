@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class DataExchange;
 class QDialog;
+class QListWidget;
 class WizardFrame;
 
 // A page of the wizard: a borderless child of the frame made from its dialog
@@ -58,6 +61,9 @@ protected:
     // active window again, with the focus where it was: a window manager may
     // leave it on no window of the program once a dialog closes.
     int RunDialog(QDialog& dialog);
+    // A double click on a line of list, or Alt+Enter on its current line (the
+    // desktop's "properties" key; Enter alone presses Next), runs open.
+    void OnOpenLine(QListWidget* list, std::function<void()> open);
 
 private:
     DialogTemplate m_dialog;
